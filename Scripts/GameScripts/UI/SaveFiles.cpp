@@ -1,0 +1,27 @@
+#include "Scripts/GameScripts/UI/SaveFiles.h"
+
+#include "engine/core/Services.h"
+#include "engine/platform/FileSystem.h"
+
+namespace dh {
+
+std::string SaveFiles::Path(const char* name) { return Application::PersistentDataPath() + name; }
+
+bool SaveFiles::Exists(const char* name) { return FileSystem::Exists(Path(name)); }
+
+std::optional<SaveFileReader> SaveFiles::Open(const char* name) {
+    auto bytes = FileSystem::ReadAll(Path(name));
+    if (!bytes) return std::nullopt;
+    return std::optional<SaveFileReader>(std::in_place, std::move(*bytes));
+}
+
+bool SaveFiles::Write(const char* name, const SaveFileWriter& records) {
+    return FileSystem::WriteAtomic(Path(name), records.Bytes());
+}
+
+bool SaveFiles::EnsureDirectory() {
+    std::string dir = Path(kDirectory);
+    return FileSystem::DirectoryExists(dir) || FileSystem::CreateDirectory(dir);
+}
+
+}  // namespace dh

@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Color.h"
+
+namespace dh {
+
+// A surface look for mesh renderers: a base colour and a procedural texture with its parameters.
+struct Material : Asset {
+    static constexpr const char* kKind = "Material";
+    Color color = Color::White();
+    std::string texture = "plain";
+    float emission = 0;
+    nlohmann::json data;
+    void Read(const nlohmann::json& j);
+};
+
+}  // namespace dh

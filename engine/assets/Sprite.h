@@ -1,0 +1,18 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Color.h"
+
+namespace dh {
+
+// A 2D picture for images and sprite renderers: a tint and a procedural shape the renderer draws.
+struct Sprite : Asset {
+    static constexpr const char* kKind = "Sprite";
+    Color color = Color::White();
+    std::string shape = "rect";  // rect, circle, ring, icon names the renderer knows
+    nlohmann::json data;         // shape parameters
+    void Read(const nlohmann::json& j);
+};
+
+}  // namespace dh

@@ -1,0 +1,257 @@
+#pragma once
+#include <charconv>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/LoadContext.h"
+
+namespace dh {
+
+using Json = nlohmann::json;
+
+// The name a component type is registered under; defined with the registry.
+std::string RegisteredTypeName(const std::type_info& type);
+// Finds a component of the given C++ type on an object (its first one).
+template <class T>
+T* FindComponentOn(GameObject& object) {
+    return object.GetComponent<T>();
+}
+
+// Shortest text that reads back as the same float.
+inline std::string FloatToString(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// How one kind of field is read from a scene file, printed by the console and named in listings.
+// Every specialisation offers Kind, FromJson, ToString and Bind (which tells a handle the name of
+// the field it sits in, so that an unset handle can say which field the scene left empty).
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static std::string Kind() { return "bool"; }
+    static void FromJson(bool& v, const Json& j, LoadContext&, const std::string&) {
+        if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
+        v = j.get<bool>();
+    }
+    static std::string ToString(const bool& v) { return v ? "true" : "false"; }
+    static void Bind(bool&, const std::string&) {}
+};
+
+template <>
+struct FieldTraits<int> {
+    static std::string Kind() { return "int"; }
+    static void FromJson(int& v, const Json& j, LoadContext&, const std::string&) {
+        if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + j.dump());
+        auto n = j.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) throw FieldError("number out of range: " + j.dump());
+        v = static_cast<int>(n);
+    }
+    static std::string ToString(const int& v) { return std::to_string(v); }
+    static void Bind(int&, const std::string&) {}
+};
+
+template <>
+struct FieldTraits<float> {
+    static std::string Kind() { return "float"; }
+    static void FromJson(float& v, const Json& j, LoadContext&, const std::string&) {
+        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+        v = j.get<float>();
+    }
+    static std::string ToString(const float& v) { return FloatToString(v); }
+    static void Bind(float&, const std::string&) {}
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string Kind() { return "string"; }
+    static void FromJson(std::string& v, const Json& j, LoadContext&, const std::string&) {
+        if (!j.is_string()) throw FieldError("expected a string, got " + j.dump());
+        v = j.get<std::string>();
+    }
+    static std::string ToString(const std::string& v) { return v; }
+    static void Bind(std::string&, const std::string&) {}
+};
+
+// Fixed-size float tuples: vectors, rotations and colours are JSON arrays of numbers.
+inline void ReadFloats(const Json& j, float* out, std::size_t n, std::size_t minimum, const char* what) {
+    if (!j.is_array() || j.size() < minimum || j.size() > n)
+        throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+        out[i] = j[i].get<float>();
+    }
+}
+inline std::string FloatsToString(std::initializer_list<float> values) {
+    std::string s = "(";
+    bool first = true;
+    for (float v : values) {
+        if (!first) s += ", ";
+        s += FloatToString(v);
+        first = false;
+    }
+    return s + ")";
+}
+
+template <>
+struct FieldTraits<Vector2> {
+    static std::string Kind() { return "Vector2"; }
+    static void FromJson(Vector2& v, const Json& j, LoadContext&, const std::string&) {
+        float f[2];
+        ReadFloats(j, f, 2, 2, "[x, y]");
+        v = {f[0], f[1]};
+    }
+    static std::string ToString(const Vector2& v) { return FloatsToString({v.x, v.y}); }
+    static void Bind(Vector2&, const std::string&) {}
+};
+
+template <>
+struct FieldTraits<Vector3> {
+    static std::string Kind() { return "Vector3"; }
+    static void FromJson(Vector3& v, const Json& j, LoadContext&, const std::string&) {
+        float f[3];
+        ReadFloats(j, f, 3, 3, "[x, y, z]");
+        v = {f[0], f[1], f[2]};
+    }
+    static std::string ToString(const Vector3& v) { return FloatsToString({v.x, v.y, v.z}); }
+    static void Bind(Vector3&, const std::string&) {}
+};
+
+// A rotation is [x, y, z, w] or {"euler": [x, y, z]} in degrees.
+template <>
+struct FieldTraits<Quaternion> {
+    static std::string Kind() { return "Quaternion"; }
+    static void FromJson(Quaternion& q, const Json& j, LoadContext&, const std::string&) {
+        if (j.is_object() && j.contains("euler") && j.size() == 1) {
+            float f[3];
+            ReadFloats(j["euler"], f, 3, 3, "euler [x, y, z]");
+            q = Quaternion::Euler(f[0], f[1], f[2]);
+            return;
+        }
+        float f[4];
+        ReadFloats(j, f, 4, 4, "[x, y, z, w] or {\"euler\": [x, y, z]}");
+        q = Quaternion(f[0], f[1], f[2], f[3]);
+    }
+    static std::string ToString(const Quaternion& q) { return FloatsToString({q.x, q.y, q.z, q.w}); }
+    static void Bind(Quaternion&, const std::string&) {}
+};
+
+// A colour is [r, g, b] or [r, g, b, a].
+template <>
+struct FieldTraits<Color> {
+    static std::string Kind() { return "Color"; }
+    static void FromJson(Color& c, const Json& j, LoadContext&, const std::string&) {
+        float f[4] = {0, 0, 0, 1};
+        ReadFloats(j, f, 4, 3, "[r, g, b] or [r, g, b, a]");
+        c = {f[0], f[1], f[2], f[3]};
+    }
+    static std::string ToString(const Color& c) { return FloatsToString({c.r, c.g, c.b, c.a}); }
+    static void Bind(Color&, const std::string&) {}
+};
+
+// A reference to an object: its path, or null for none.
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static std::string Kind() { return "GameObject"; }
+    static void FromJson(Ref<GameObject>& r, const Json& j, LoadContext& ctx, const std::string& field) {
+        if (j.is_null()) {
+            r = Ref<GameObject>();
+        } else {
+            if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
+            GameObject* o = ctx.FindObject(j.get<std::string>());
+            if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
+            r = Ref<GameObject>(o);
+        }
+        r.SetFieldName(field);
+    }
+    static std::string ToString(const Ref<GameObject>& r) {
+        GameObject* o = r.TryGet();
+        return o ? o->Path() : "null";
+    }
+    static void Bind(Ref<GameObject>& r, const std::string& name) { r.SetFieldName(name); }
+};
+
+// A reference to a component: the path of the object that carries it.
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string Kind() { return RegisteredTypeName(typeid(T)); }
+    static void FromJson(Ref<T>& r, const Json& j, LoadContext& ctx, const std::string& field) {
+        if (j.is_null()) {
+            r = Ref<T>();
+        } else {
+            if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
+            GameObject* o = ctx.FindObject(j.get<std::string>());
+            if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
+            T* c = FindComponentOn<T>(*o);
+            if (!c) throw FieldError("object \"" + o->Path() + "\" has no " + Kind());
+            r = Ref<T>(c);
+        }
+        r.SetFieldName(field);
+    }
+    static std::string ToString(const Ref<T>& r) {
+        T* c = r.TryGet();
+        return c ? c->gameObject->Path() : "null";
+    }
+    static void Bind(Ref<T>& r, const std::string& name) { r.SetFieldName(name); }
+};
+
+// A named asset (clip, material, sprite) from the asset library, or null for none.
+template <class T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static std::string Kind() { return T::kKind; }
+    static void FromJson(std::shared_ptr<T>& a, const Json& j, LoadContext& ctx, const std::string&) {
+        if (j.is_null()) {
+            a.reset();
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected an asset name, got " + j.dump());
+        auto found = std::dynamic_pointer_cast<T>(ctx.FindAsset(T::kKind, j.get<std::string>()));
+        if (!found) throw FieldError(std::string("no ") + T::kKind + " asset named \"" + j.get<std::string>() + "\"");
+        a = std::move(found);
+    }
+    static std::string ToString(const std::shared_ptr<T>& a) { return a ? a->name : "null"; }
+    static void Bind(std::shared_ptr<T>&, const std::string&) {}
+};
+
+// Lists: JSON arrays; a handle in a list is named "field[i]".
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string Kind() { return "list<" + FieldTraits<T>::Kind() + ">"; }
+    static void FromJson(std::vector<T>& v, const Json& j, LoadContext& ctx, const std::string& field) {
+        if (!j.is_array()) throw FieldError("expected a list, got " + j.dump());
+        v.assign(j.size(), T{});
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string item = field + "[" + std::to_string(i) + "]";
+            FieldTraits<T>::Bind(v[i], item);
+            try {
+                FieldTraits<T>::FromJson(v[i], j[i], ctx, item);
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+    }
+    static std::string ToString(const std::vector<T>& v) {
+        std::string s = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + FieldTraits<T>::ToString(v[i]);
+        return s + "]";
+    }
+    static void Bind(std::vector<T>& v, const std::string& name) {
+        for (std::size_t i = 0; i < v.size(); ++i) FieldTraits<T>::Bind(v[i], name + "[" + std::to_string(i) + "]");
+    }
+};
+
+}  // namespace dh

@@ -30,9 +30,10 @@ public:
     std::string Path(const std::string& name) const { return (root / name).string(); }
 
     // Names directly inside the directory, sorted, to show what a failed write left behind.
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> Entries() const { return ListNames(root.string()); }
+    static std::vector<std::string> ListNames(const std::string& directory) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }

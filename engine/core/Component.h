@@ -32,6 +32,7 @@ public:
 
     // Starts a routine on this component: it runs at once up to its first wait. Routines belong to
     // the object and end when it is deactivated or destroyed; a disabled component keeps them.
+    // A routine that fails (even before its first wait) is reported; the caller goes on.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -41,8 +42,26 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     FileSystem::CreateDirectory(config_.dataDir);
     prefs_ = std::make_unique<Preferences>(config_.dataDir + "/prefs.json");
     ReadCatalog();
+    for (auto& make : SystemRegistry::Ordered()) systems_.push_back(make());
     previous_ = gCurrent;
     gCurrent = this;
+}
+
+namespace {
+std::vector<std::pair<int, SystemRegistry::Factory>>& SystemFactories() {
+    static std::vector<std::pair<int, SystemRegistry::Factory>> factories;
+    return factories;
+}
+}  // namespace
+
+void SystemRegistry::Add(int rank, Factory factory) { SystemFactories().emplace_back(rank, std::move(factory)); }
+
+std::vector<SystemRegistry::Factory> SystemRegistry::Ordered() {
+    auto sorted = SystemFactories();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Factory> out;
+    for (auto& [rank, factory] : sorted) out.push_back(factory);
+    return out;
 }
 
 Engine::~Engine() {

@@ -52,6 +52,21 @@ public:
     virtual void FixedStep(Scene&, float /*dt*/) {}
 };
 
+// The systems every engine starts with (input, physics, navigation), registered by their own files
+// with a rank that fixes their order within each frame phase (lower first).
+class SystemRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<EngineSystem>()>;
+    static void Add(int rank, Factory factory);
+    static std::vector<Factory> Ordered();
+};
+template <class T>
+struct RegisterSystem {
+    explicit RegisterSystem(int rank) {
+        SystemRegistry::Add(rank, [] { return std::unique_ptr<EngineSystem>(std::make_unique<T>()); });
+    }
+};
+
 // The platform the game runs on: one current scene, the frame loop, time, and the services the
 // components reach through the static helpers of Services.h.
 class Engine {

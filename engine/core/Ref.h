@@ -37,6 +37,14 @@ public:
         if (target) life_ = LifeOf(target);
     }
 
+    // Pointing the handle elsewhere from code keeps the name of the field it sits in, so a later
+    // failed use still says which field it was.
+    Ref& operator=(T* target) {
+        ptr_ = target;
+        life_ = target ? LifeOf(target) : std::weak_ptr<int>();
+        return *this;
+    }
+
     T& Get() const {
         if (!ptr_) throw ReferenceError(fieldName_, false);
         if (life_.expired()) throw ReferenceError(fieldName_, true);

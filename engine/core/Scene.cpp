@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Errors.h"
 
@@ -70,6 +71,9 @@ void Scene::FlushDestroyed() {
         destroyQueue_.clear();
         for (GameObject* o : queue)
             for (auto& c : o->components_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        // A routine started after Destroy (in the same frame, or by OnDestroy) must not outlive its object.
+        for (auto& e : routines_)
+            if (e->owner->gameObject->destroyed_) e->killed = true;
         CompactRoutines();
         for (GameObject* o : queue) Unlink(*o);
         std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
@@ -84,21 +88,33 @@ void Scene::Unlink(GameObject& object) {
 
 void Scene::DestroyAll() {
     routines_.clear();
+    // Every object still listed has yet to see OnDestroy, those queued by Destroy included. Marking
+    // them all first keeps a Destroy from an OnDestroy from hiding its target's OnDestroy.
+    std::vector<GameObject*> all;
     for (auto& o : objects_) {
-        if (o->destroyed_) continue;
         o->destroyed_ = true;
-        for (auto& c : o->components_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        all.push_back(o.get());
     }
-    for (auto& o : objects_) Unlink(*o);
     destroyQueue_.clear();
+    for (GameObject* o : all)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    for (auto& o : objects_) Unlink(*o);
 }
 
 void Scene::StartRoutine(Component& owner, Routine routine, double now, long frame) {
     if (!routine.Valid() || routine.Done()) return;
-    if (!owner.gameObject->activeInHierarchy())
-        throw std::runtime_error("a routine cannot start on an inactive object");
+    // A routine that cannot start, or fails before its first wait, is reported like any routine
+    // error; the code that started it goes on.
+    if (!owner.gameObject->activeInHierarchy()) {
+        ReportComponentError(&owner, "routine", std::runtime_error("a routine cannot start on an inactive object"));
+        return;
+    }
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{&owner, std::move(routine)}));
-    RunStep(*routines_.back(), now, frame);
+    RoutineEntry* entry = routines_.back().get();
+    Guarded(&owner, "routine", [&] { RunStep(*entry, now, frame); });
 }
 
 void Scene::RunStep(RoutineEntry& entry, double now, long frame) {

@@ -5,15 +5,21 @@
 namespace dh {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    // A parent inside this object's own subtree would make the hierarchy a loop.
+    if (parent == parent_ || (parent && parent->IsChildOf(*this))) return;
     Vector3 pos = Position();
     Quaternion rot = Rotation();
+    Vector3 scale = LossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
+        // The size stays too: exactly under parents scaled along their own axes, closely otherwise.
+        Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
+        auto ratio = [](float world, float parentPart) { return parentPart == 0 ? 0.0f : world / parentPart; };
+        localScale = {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)};
     }
 }
 

@@ -20,7 +20,8 @@ public:
     Vector3 localScale{1, 1, 1};
 
     Transform* Parent() const { return parent_; }
-    // Keeps the world position and rotation when worldPositionStays is true.
+    // Keeps the world position, rotation and size when worldPositionStays is true. A parent inside
+    // this transform's own subtree is refused.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return children_; }
     bool IsChildOf(const Transform& ancestor) const;

@@ -68,27 +68,31 @@ private:
         std::string path = o.Path();
         for (auto& [key, _] : j.items())
             if (!kObjectKeys.count(key)) Fail(path, "unknown object key \"" + key + "\"");
-        try {
-            if (j.contains("tag")) o.tag = j["tag"].get<std::string>();
-            if (j.contains("layer")) o.layer = j["layer"].get<int>();
-            if (j.contains("active")) {
-                if (!j["active"].is_boolean()) Fail(path, "\"active\" must be true or false");
-                o.SetActive(j["active"].get<bool>());
+        // Each key is read under its own name, so that an error says which key was wrong.
+        auto read = [&](const char* key, auto&& fill) {
+            if (!j.contains(key)) return;
+            try {
+                fill(j[key]);
+            } catch (const std::exception& e) {
+                Fail(path, std::string(key) + ": " + e.what());
             }
-            if (j.contains("position")) FieldTraits<Vector3>::FromJson(o.transform.localPosition, j["position"], *this, "position");
-            if (j.contains("rotation") && j.contains("euler")) Fail(path, "give \"rotation\" or \"euler\", not both");
-            if (j.contains("rotation")) FieldTraits<Quaternion>::FromJson(o.transform.localRotation, j["rotation"], *this, "rotation");
-            if (j.contains("euler")) {
-                Vector3 e;
-                FieldTraits<Vector3>::FromJson(e, j["euler"], *this, "euler");
-                o.transform.localRotation = Quaternion::Euler(e);
-            }
-            if (j.contains("scale")) FieldTraits<Vector3>::FromJson(o.transform.localScale, j["scale"], *this, "scale");
-        } catch (const SceneLoadError&) {
-            throw;
-        } catch (const std::exception& e) {
-            Fail(path, e.what());
-        }
+        };
+        if (j.contains("rotation") && j.contains("euler")) Fail(path, "give \"rotation\" or \"euler\", not both");
+        read("tag", [&](const Json& v) { FieldTraits<std::string>::FromJson(o.tag, v, *this, "tag"); });
+        read("layer", [&](const Json& v) { FieldTraits<int>::FromJson(o.layer, v, *this, "layer"); });
+        read("active", [&](const Json& v) {
+            bool active = true;
+            FieldTraits<bool>::FromJson(active, v, *this, "active");
+            o.SetActive(active);
+        });
+        read("position", [&](const Json& v) { FieldTraits<Vector3>::FromJson(o.transform.localPosition, v, *this, "position"); });
+        read("rotation", [&](const Json& v) { FieldTraits<Quaternion>::FromJson(o.transform.localRotation, v, *this, "rotation"); });
+        read("euler", [&](const Json& v) {
+            Vector3 e;
+            FieldTraits<Vector3>::FromJson(e, v, *this, "euler");
+            o.transform.localRotation = Quaternion::Euler(e);
+        });
+        read("scale", [&](const Json& v) { FieldTraits<Vector3>::FromJson(o.transform.localScale, v, *this, "scale"); });
         if (j.contains("components")) {
             if (!j["components"].is_array()) Fail(path, "\"components\" must be a list");
             for (auto& c : j["components"]) {

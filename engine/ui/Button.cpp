@@ -31,7 +31,8 @@ void FieldTraits<ButtonCall>::FromJson(ButtonCall& call, const Json& j, LoadCont
         arg = a.is_string() ? a.get<std::string>() : a.dump();
         if (info->arg == ArgKind::None) throw FieldError(type + "." + op + " takes no argument");
     } else if (info->arg == ArgKind::Float || info->arg == ArgKind::Int) {
-        throw FieldError(type + "." + op + " needs an " + std::string(ArgKindName(info->arg)) + " argument");
+        throw FieldError(type + "." + op + " needs " + (info->arg == ArgKind::Int ? "an " : "a ") +
+                         std::string(ArgKindName(info->arg)) + " argument");
     }
     info->CheckArgument(arg);
     call.target = Ref<Component>(target);
@@ -40,10 +41,11 @@ void FieldTraits<ButtonCall>::FromJson(ButtonCall& call, const Json& j, LoadCont
     call.argument = arg;
 }
 
-void ButtonCall::Invoke() const {
+void ButtonCall::Invoke(const Component* button) const {
     Component* c = target.TryGet();
     if (!c || !operation) {
-        Guarded(nullptr, "button", [&] { target.Get(); });
+        // A target that is gone is the button's fault: its message names the button and the call.
+        Guarded(button, "button", [&] { target.Get(); });
         return;
     }
     Guarded(c, operation->name, [&] { operation->invoke(*c, argument); });
@@ -65,7 +67,7 @@ void Button::Press() {
 void Button::Invoke() {
     // The wiring may load a scene or deactivate this button; copy it first.
     auto calls = onClick;
-    for (auto& call : calls) call.Invoke();
+    for (auto& call : calls) call.Invoke(this);
 }
 
 }  // namespace dh

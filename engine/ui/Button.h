@@ -14,8 +14,9 @@ struct ButtonCall {
     Ref<Component> target;
     const OperationInfo* operation = nullptr;
     std::string argument;
-    // Runs the operation under the frame loop's guard.
-    void Invoke() const;
+    // Runs the operation under the frame loop's guard; a missing target is reported against the
+    // button that holds the call, when given.
+    void Invoke(const Component* button = nullptr) const;
     std::string Describe() const;
 };
 

@@ -1,0 +1,44 @@
+#include "Scripts/GameScripts/Objects/KeysStatesScr.h"
+
+#include <stdexcept>
+
+#include "Scripts/GameScripts/Doors/DoorScr.h"
+#include "Scripts/GameScripts/UI/SaveScr.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ComponentType.h"
+
+namespace dh {
+
+namespace {
+
+SaveScr& SaveOn(GameObject& canvas) {
+    if (auto* save = canvas.GetComponent<SaveScr>()) return *save;
+    throw std::runtime_error("object \"" + canvas.Path() + "\" has no SaveScr");
+}
+
+void Unlock(const Ref<GameObject>& door) { DoorScr::On(*door).close = false; }
+
+}  // namespace
+
+void KeysStatesScr::GetKey() {
+    switch (keyNum) {
+        case 0: case 2: case 4: Unlock(door1); break;
+        case 1: case 5: Unlock(door2); break;
+        case 3: Unlock(door3); break;
+        // The last key opens no door of its own floor: the flag travels in the general save and
+        // the top floor unlocks its last door when it is restored.
+        case 6: SaveOn(*canvas).OpenLastDoor(); break;
+        default: return;
+    }
+    Keys.at(static_cast<std::size_t>(keyNum))->SetActive(false);
+    keyButton->SetActive(false);
+}
+
+const ComponentType<KeysStatesScr> keysStatesScrType{
+    "KeysStatesScr",
+    {Field("Keys", &KeysStatesScr::Keys), Field("door1", &KeysStatesScr::door1), Field("door2", &KeysStatesScr::door2),
+     Field("door3", &KeysStatesScr::door3), Field("keyButton", &KeysStatesScr::keyButton),
+     Field("canvas", &KeysStatesScr::canvas), Field("keyNum", &KeysStatesScr::keyNum)},
+    {Operation("GetKey", &KeysStatesScr::GetKey)}};
+
+}  // namespace dh

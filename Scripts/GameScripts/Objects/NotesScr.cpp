@@ -1,0 +1,54 @@
+#include "Scripts/GameScripts/Objects/NotesScr.h"
+
+#include <stdexcept>
+
+#include "Scripts/GameScripts/Notes/NoteScr.h"
+#include "Scripts/GameScripts/UI/NotesUIScr.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ComponentType.h"
+
+namespace dh {
+
+namespace {
+
+template <class T>
+T& On(GameObject& object) {
+    T* component = object.GetComponent<T>();
+    if (!component) throw std::runtime_error("object \"" + object.Path() + "\" has no " + RegisteredTypeName(typeid(T)));
+    return *component;
+}
+
+}  // namespace
+
+void NotesScr::TakeNote() {
+    NotesUIScr& viewer = On<NotesUIScr>(*ObjNotes);
+    switch (noteNum) {
+        case 0: viewer.ActiveNote1 = true; break;
+        case 1: viewer.ActiveNote2 = true; break;
+        case 2: viewer.ActiveNote3 = true; break;
+        case 3: viewer.ActiveNote4 = true; break;
+        case 4: viewer.ActiveNote5 = true; break;
+        case 5: viewer.ActiveNote6 = true; break;
+        default: break;
+    }
+    // Both notes point at the same key, so reading the second one changes nothing.
+    if (noteNum == 1 || noteNum == 5) key1col->enabled = true;
+    On<NoteScr>(*notes.at(static_cast<std::size_t>(noteNum))).TakeNote();
+}
+
+void NotesScr::NoteOff() {
+    if (!On<NotesUIScr>(*ObjNotes).menu) {
+        buttons->SetActive(true);
+        controls->SetActive(true);
+    }
+    noteButt->SetActive(false);
+}
+
+const ComponentType<NotesScr> notesScrType{
+    "NotesScr",
+    {Field("notes", &NotesScr::notes), Field("buttons", &NotesScr::buttons), Field("controls", &NotesScr::controls),
+     Field("noteButt", &NotesScr::noteButt), Field("ObjNotes", &NotesScr::ObjNotes), Field("noteNum", &NotesScr::noteNum),
+     Field("key1col", &NotesScr::key1col)},
+    {Operation("TakeNote", &NotesScr::TakeNote), Operation("NoteOff", &NotesScr::NoteOff)}};
+
+}  // namespace dh

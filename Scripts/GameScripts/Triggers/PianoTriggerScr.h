@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace dh {
+
+// The volume in front of the piano: the player walking up raises the prompt that opens the piano
+// riddle. The prompt is raised on entering only, so once the riddle hides it, it stays down until
+// the player walks away and back.
+class PianoTriggerScr : public Component {
+public:
+    Ref<GameObject> pianoButton;
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+};
+
+}  // namespace dh

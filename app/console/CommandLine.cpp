@@ -1,0 +1,143 @@
+#include "app/console/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace dh {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Walks the arguments; an option's value is either glued on with '=' or the next argument.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+    bool Next() {
+        if (index_ >= args_.size()) return false;
+        const std::string& arg = args_[index_++];
+        auto eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            option_ = arg.substr(0, eq);
+            glued_ = arg.substr(eq + 1);
+        } else {
+            option_ = arg;
+            glued_.reset();
+        }
+        return true;
+    }
+    const std::string& Option() const { return option_; }
+    bool HasGluedValue() const { return glued_.has_value(); }
+
+    std::string Value() {
+        if (glued_) return *glued_;
+        if (index_ >= args_.size()) throw UsageError(option_ + " needs a value");
+        return args_[index_++];
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t index_ = 0;
+    std::string option_;
+    std::optional<std::string> glued_;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool sceneIndexGiven = false;
+    ArgumentReader reader(args);
+    while (reader.Next()) {
+        const std::string option = reader.Option();
+        auto flag = [&](bool& target) {
+            if (reader.HasGluedValue()) throw UsageError(option + " takes no value");
+            target = true;
+        };
+        if (option == "--help" || option == "-h") {
+            flag(line.help);
+        } else if (option == "--list-types") {
+            flag(line.listTypes);
+        } else if (option == "--headless") {
+            flag(line.headless);
+        } else if (option == "--scene") {
+            std::string v = reader.Value();
+            auto n = ParseNumber<int>(v);
+            if (!n || *n < 0) throw UsageError("--scene expects a scene index (0 or more), got \"" + v + "\"");
+            line.sceneIndex = *n;
+            sceneIndexGiven = true;
+        } else if (option == "--scene-file") {
+            line.sceneFile = reader.Value();
+            if (line.sceneFile.empty()) throw UsageError("--scene-file needs a file name");
+        } else if (option == "--scene-dir") {
+            line.sceneDir = reader.Value();
+            if (line.sceneDir.empty()) throw UsageError("--scene-dir needs a directory");
+        } else if (option == "--data-dir") {
+            line.dataDir = reader.Value();
+            if (line.dataDir.empty()) throw UsageError("--data-dir needs a directory");
+        } else if (option == "--seed") {
+            std::string v = reader.Value();
+            auto n = ParseNumber<uint32_t>(v);
+            if (!n) throw UsageError("--seed expects a whole number from 0 to 4294967295, got \"" + v + "\"");
+            line.seed = *n;
+        } else if (option == "--frame-delta") {
+            std::string v = reader.Value();
+            auto d = ParseNumber<double>(v);
+            if (!d || !std::isfinite(*d) || *d <= 0)
+                throw UsageError("--frame-delta expects seconds greater than 0, got \"" + v + "\"");
+            line.frameDelta = *d;
+        } else if (option == "-e") {
+            line.commands.push_back({CommandSource::Kind::Command, reader.Value()});
+        } else if (option == "--script") {
+            line.commands.push_back({CommandSource::Kind::ScriptFile, reader.Value()});
+        } else if (!option.empty() && option[0] == '-') {
+            throw UsageError("unknown option " + option);
+        } else {
+            throw UsageError("unexpected argument \"" + option + "\"");
+        }
+    }
+    if (sceneIndexGiven && !line.sceneFile.empty()) throw UsageError("give --scene or --scene-file, not both");
+    return line;
+}
+
+std::string Usage() {
+    return "usage: darkhouse --headless [options]\n"
+           "       darkhouse --list-types\n"
+           "       darkhouse --help\n"
+           "\n"
+           "Runs the game without a window, steps fixed frames and executes console commands.\n"
+           "\n"
+           "options:\n"
+           "  --scene N          start in scene N of scenes.json (default 0)\n"
+           "  --scene-file FILE  start in the scene of FILE instead\n"
+           "  --scene-dir DIR    where scenes.json, the scenes and the assets live\n"
+           "  --data-dir DIR     the persistent-data directory (default: a new temporary one)\n"
+           "  --seed N           seed of the game's random numbers (default 0)\n"
+           "  --frame-delta S    seconds per frame (default 1/60)\n"
+           "  -e CMD             run a console command (repeatable)\n"
+           "  --script FILE      run the commands of FILE, one a line; '#' starts a comment line\n"
+           "  --list-types       print every component type, its fields and operations as JSON\n"
+           "\n"
+           "commands:\n"
+           "  frames N                      step N frames\n"
+           "  seconds S                     step ceil(S / frame delta) frames\n"
+           "  call Type.Operation [ARG]     invoke an operation on the first active component of Type\n"
+           "  press PATH                    run the wiring of the button at PATH\n"
+           "  get [PATH:]Type.field         print a field\n"
+           "  set [PATH:]Type.field VALUE   set a field; VALUE is JSON, or else taken as a string\n"
+           "  active PATH                   print whether the object at PATH is active itself\n"
+           "  scene                         print the current scene's index and name\n"
+           "  log                           print the log lines written since the last `log`\n"
+           "\n"
+           "A PATH with spaces may be written as is, or quoted: set \"Canvas/Save Button:Button.interactable\" false\n";
+}
+
+}  // namespace dh

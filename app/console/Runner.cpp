@@ -1,0 +1,122 @@
+#include "app/console/Runner.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/console/Console.h"
+#include "app/console/TypeListing.h"
+
+namespace dh {
+
+namespace {
+
+// The data directory of a run that was given none: made fresh, so that a headless run never
+// touches the player's saves, and removed when the run ends.
+class ScratchDataDirectory {
+public:
+    ScratchDataDirectory() {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "darkhouse-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDataDirectory() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataDirectory(const ScratchDataDirectory&) = delete;
+    ScratchDataDirectory& operator=(const ScratchDataDirectory&) = delete;
+
+    // Empty when it could not be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs a script's lines; false when one failed or the script cannot be read.
+bool RunScript(Console& console, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        console.PrintError("cannot read the script \"" + file + "\"");
+        return false;
+    }
+    bool ok = true;
+    std::string line;
+    while (!console.QuitRequested() && std::getline(in, line)) ok = console.Execute(line) && ok;
+    return ok;
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& options, std::ostream& out) {
+    // Declared before the engine, so that it outlives the engine's last write of the preferences.
+    std::unique_ptr<ScratchDataDirectory> scratch;
+    EngineConfig config;
+    config.sceneDir = options.sceneDir;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.frameDelta = options.frameDelta;
+    if (config.dataDir.empty()) {
+        scratch = std::make_unique<ScratchDataDirectory>();
+        if (scratch->Path().empty()) {
+            out << "error: cannot make a temporary data directory\n";
+            return kExitFailed;
+        }
+        config.dataDir = scratch->Path();
+    }
+
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = std::make_unique<Engine>(config);
+    } catch (const std::exception& e) {
+        out << "error: " << e.what() << '\n';
+        return kExitFailed;
+    }
+
+    Console console(*engine, out);
+    bool ok = options.sceneFile.empty() ? engine->LoadNow(options.sceneIndex) : engine->LoadFileNow(options.sceneFile);
+    if (!ok) console.PrintError("scene not loaded: " + engine->LastLoadError());
+    console.PrintNewErrors();
+
+    for (const CommandSource& source : options.commands) {
+        if (console.QuitRequested()) break;
+        bool done = source.kind == CommandSource::Kind::Command ? console.Execute(source.text)
+                                                                : RunScript(console, source.text);
+        ok = done && ok;
+    }
+    out.flush();
+    return ok ? kExitOk : kExitFailed;
+}
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine options;
+    try {
+        options = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        err << "darkhouse: " << e.what() << "\n\n" << Usage();
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << Usage();
+        return kExitOk;
+    }
+    if (options.listTypes) {
+        out << TypeListing().dump(2) << '\n';
+        return kExitOk;
+    }
+    if (!options.headless) {
+        err << "darkhouse: the desktop window is not available yet; run the game headless:\n"
+               "  darkhouse --headless [--scene N] [-e COMMAND]... [--script FILE]\n"
+               "(darkhouse --help lists every option and command)\n";
+        return kExitUsage;
+    }
+    return RunHeadless(options, out);
+}
+
+}  // namespace dh

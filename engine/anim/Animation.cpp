@@ -1,0 +1,50 @@
+#include "engine/anim/Animation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ComponentType.h"
+
+namespace dh {
+
+const AnimationClipInfo* Animation::Find(std::string_view name) const {
+    for (auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+const AnimationClipInfo* Animation::Current() const {
+    if (current_.empty()) return nullptr;
+    const AnimationClipInfo* clip = Find(current_);
+    if (!clip || Engine::Current().time.time - startedAt_ >= clip->length) return nullptr;
+    return clip;
+}
+
+bool Animation::Play(const std::string& name) {
+    if (!Find(name)) {
+        Engine::Current().log.Write("animation " + name + " not found on " + gameObject->Path());
+        return false;
+    }
+    current_ = name;
+    startedAt_ = Engine::Current().time.time;
+    return true;
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    const AnimationClipInfo* clip = Current();
+    return clip && clip->name == name;
+}
+
+bool Animation::isPlaying() const { return Current() != nullptr; }
+
+void Animation::Stop() { current_.clear(); }
+
+void Animation::Start() {
+    if (playAutomatically && !clips.empty()) Play(clips.front().name);
+}
+
+const ComponentType<Animation> animationType{
+    "Animation",
+    {Field("clips", &Animation::clips), Field("playAutomatically", &Animation::playAutomatically)},
+    {Operation("Play", &Animation::Play), Operation("Stop", &Animation::Stop)}};
+
+}  // namespace dh

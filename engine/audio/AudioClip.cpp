@@ -1,0 +1,27 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/assets/AssetLibrary.h"
+
+namespace dh {
+
+void AudioClip::Read(const nlohmann::json& j) {
+    AudioRecipe parsed = ParseAudioRecipe(j);
+    length = parsed.length;
+    sampleRate = parsed.sampleRate;
+    layers_ = std::move(parsed.layers);
+    recipe = j;
+    samples_.clear();
+    synthesised_ = false;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!synthesised_) {
+        samples_ = SynthesiseLayers(layers_, length, sampleRate);
+        synthesised_ = true;
+    }
+    return samples_;
+}
+
+const AssetKind<AudioClip> audioClipKind;
+
+}  // namespace dh

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -17,7 +16,7 @@ namespace {
 constexpr float kPenetration = 1e-6f;
 constexpr int kSlideIterations = 4;
 constexpr int kPushPasses = 4;
-// A move of absurd length still ends; beyond this many sub-steps they grow longer than radius/2.
+// A move of absurd length still ends: after this many sub-steps the rest goes in one.
 constexpr int kMaxSubSteps = 4096;
 // Ground must face up at least this much (about 84 degrees off vertical at most), whatever the
 // slope limit, or pushing up off it would take huge steps.
@@ -115,7 +114,7 @@ public:
                     }
                 }
                 if (c.depth <= kPenetration) continue;
-                position += direction * distance;
+                position += direction * Refine(position, solid.shape, direction, distance);
                 pushed = true;
                 pushedUp = pushedUp || direction.y > 0.5f;
                 pushedDown = pushedDown || direction.y < kCeilingDown;
@@ -128,8 +127,10 @@ public:
         return result;
     }
 
-    // Moves in sub-steps no longer than half the radius; when something pushes back against the
-    // step, what is left of the motion slides along what was hit.
+    // Moves in equal sub-steps no longer than half the radius; when something pushes back against
+    // a sub-step, what is left of the motion slides along what was hit. A long move (a fall that
+    // has gathered speed) crosses open space in strides as long as the room around the body,
+    // which cannot reach into anything either.
     MoveResult Slide(Vector3 from, Vector3 motion) const {
         MoveResult r{from, CharacterController::None};
         Vector3 remaining = motion;
@@ -137,14 +138,17 @@ public:
         for (int iteration = 0; iteration < kSlideIterations; ++iteration) {
             float length = remaining.Magnitude();
             if (length <= 1e-7f) break;
-            int n = static_cast<int>(std::min<float>(std::ceil(length / maxStep_), kMaxSubSteps));
-            n = std::max(n, 1);
-            Vector3 step = remaining / static_cast<float>(n);
-            float stepLength = length / static_cast<float>(n);
+            Vector3 direction = remaining / length;
+            float left = length;
             bool blocked = false;
-            for (int k = 1; k <= n && !blocked; ++k) {
+            for (int k = 0; left > 0 && !blocked; ++k) {
+                float stride = left / std::ceil(left / maxStep_);
+                if (left > 8 * maxStep_) stride = std::max(stride, Clearance(r.position));
+                if (k >= kMaxSubSteps || stride >= left - 1e-7f * length) stride = left;
+                Vector3 step = direction * stride;
                 Vector3 before = r.position;
                 r.position += step;
+                left = stride == left ? 0.0f : left - stride;
                 pushes.clear();
                 PushResult push = PushOut(r.position, &pushes);
                 r.flags |= push.flags;
@@ -152,13 +156,13 @@ public:
                     // No room there (a gap lower than the body, say): stay, and drop the part of
                     // the motion that led into it.
                     r.position = before;
-                    remaining = ClipAgainst(step * static_cast<float>(n - k + 1), {-step / stepLength});
+                    remaining = ClipAgainst(direction * (left + stride), {-direction});
                     blocked = true;
                     break;
                 }
                 for (Vector3 p : pushes)
-                    if (Vector3::Dot(step, p) < -1e-4f * stepLength) blocked = true;
-                if (blocked) remaining = ClipAgainst(step * static_cast<float>(n - k), pushes);
+                    if (Vector3::Dot(direction, p) < -1e-4f) blocked = true;
+                if (blocked) remaining = ClipAgainst(direction * left, pushes);
             }
             if (!blocked) break;
         }
@@ -168,6 +172,35 @@ public:
     float FootY() const { return footY_; }
 
 private:
+    // How far the body could move in any direction without touching anything: the distance of its
+    // bounds from the nearest solid's bounds, which never exceeds the distance of the shapes.
+    float Clearance(Vector3 position) const {
+        Aabb b = Shape::Of(body_.At(position)).Bounds();
+        float nearest = INFINITY;
+        for (const PlacedCollider& solid : solids_) {
+            Vector3 gap{std::max({0.0f, solid.bounds.min.x - b.max.x, b.min.x - solid.bounds.max.x}),
+                        std::max({0.0f, solid.bounds.min.y - b.max.y, b.min.y - solid.bounds.max.y}),
+                        std::max({0.0f, solid.bounds.min.z - b.max.z, b.min.z - solid.bounds.max.z})};
+            nearest = std::min(nearest, gap.Magnitude());
+        }
+        return nearest - skin_;
+    }
+
+    // A push of depth over the slope is exact against a flat face but overshoots a rounded one (an
+    // edge, a sphere), which would make the body bob over edges. The distance to a convex shape is
+    // convex along the push, so Newton steps from the far side close in on the exact push without
+    // ever falling short of it.
+    float Refine(Vector3 position, const Shape& shape, Vector3 direction, float distance) const {
+        for (int i = 0; i < 4; ++i) {
+            Contact at = CapsuleContact(body_.At(position + direction * distance), shape);
+            float gap = -at.depth;
+            float slope = Vector3::Dot(at.normal, direction);
+            if (gap <= 1e-6f || slope <= kMinGroundUp) break;
+            distance = std::max(0.0f, distance - gap / slope);
+        }
+        return distance;
+    }
+
     bool IsGround(const Contact& c) const {
         if (c.normal.y < kMinGroundUp) return false;
         if (c.normal.y >= cosSlope_ - 1e-6f) return true;
@@ -247,7 +280,6 @@ int CharacterController::Move(Vector3 motion) {
         }
     }
 
-    fprintf(stderr, "move from %f %f %f -> %f %f %f flags %d\n", start.x, start.y, start.z, result.position.x, result.position.y, result.position.z, result.flags);
     t.SetPosition(result.position);
     isGrounded = (result.flags & Below) != 0;
     float dt = Engine::HasCurrent() ? Engine::Current().time.deltaTime : 0.0f;

@@ -40,6 +40,9 @@ void OperationInfo::CheckArgument(const std::string& text) const {
 const FieldInfo* ComponentTypeInfo::FindField(std::string_view fieldName) const {
     for (auto& f : fields)
         if (f.name == fieldName) return &f;
+    // Every component can be switched on and off, so `enabled` is a field of every type.
+    static const FieldInfo enabledField = Field("enabled", &Component::enabled);
+    if (fieldName == "enabled") return &enabledField;
     return nullptr;
 }
 

@@ -16,6 +16,17 @@ void FieldTraits<ButtonCall>::FromJson(ButtonCall& call, const Json& j, LoadCont
     std::string op = j["operation"].get<std::string>();
     GameObject* o = ctx.FindObject(path);
     if (!o) throw FieldError("no object at path \"" + path + "\"");
+    if (type == "GameObject") {
+        if (op != "SetActive") throw FieldError("GameObject has no operation \"" + op + "\"; only SetActive");
+        const Json* a = j.contains("arg") ? &j["arg"] : nullptr;
+        if (a && a->is_boolean()) call.setActive = a->get<bool>();
+        else if (a && a->is_string() && (*a == "true" || *a == "false")) call.setActive = *a == "true";
+        else throw FieldError("GameObject.SetActive needs the argument true or false");
+        call.objectTarget = Ref<GameObject>(o);
+        call.objectTarget.SetFieldName(field);
+        call.argument = call.setActive ? "true" : "false";
+        return;
+    }
     Component* target = nullptr;
     for (auto& c : o->Components())
         if (c->Type() && c->Type()->name == type) {
@@ -42,6 +53,10 @@ void FieldTraits<ButtonCall>::FromJson(ButtonCall& call, const Json& j, LoadCont
 }
 
 void ButtonCall::Invoke(const Component* button) const {
+    if (objectTarget.IsSet()) {
+        Guarded(button, "button", [&] { objectTarget->SetActive(setActive); });
+        return;
+    }
     Component* c = target.TryGet();
     if (!c || !operation) {
         // A target that is gone is the button's fault: its message names the button and the call.
@@ -52,6 +67,7 @@ void ButtonCall::Invoke(const Component* button) const {
 }
 
 std::string ButtonCall::Describe() const {
+    if (GameObject* o = objectTarget.TryGet()) return o->Path() + ":GameObject.SetActive(" + argument + ")";
     Component* c = target.TryGet();
     if (!c || !operation) return "(unset)";
     std::string s = c->gameObject->Path() + ":" + c->Type()->name + "." + operation->name;

@@ -10,10 +10,14 @@ namespace dh {
 // One entry of a button's wiring: the operation of a component on a scene object, with its
 // argument as text. Scene files write {"target": "Canvas", "component": "SaveScr", "operation":
 // "Save"} and optionally "arg": "4" (or a number).
+// {"target": "Canvas/NotePanel", "component": "GameObject", "operation": "SetActive", "arg": false}
+// switches an object on or off, as a panel's close control does.
 struct ButtonCall {
     Ref<Component> target;
     const OperationInfo* operation = nullptr;
     std::string argument;
+    Ref<GameObject> objectTarget;  // set for a GameObject.SetActive call
+    bool setActive = false;
     // Runs the operation under the frame loop's guard; a missing target is reported against the
     // button that holds the call, when given.
     void Invoke(const Component* button = nullptr) const;

@@ -57,7 +57,8 @@ json DoorScene() {
     objects.push_back({{"name", "Canvas"},
                        {"children",
                         {Tip("ClosedTip"), Tip("SwampedTip"), {{"name", "DoorButton"}, {"active", false}},
-                         {{"name", "LockedImages"}, {"active", false}}, {{"name", "SideDoorButton"}, {"active", false}}}}});
+                         {{"name", "LockedImages"}, {"active", false}},
+                         {{"name", "SideDoorButton"}, {"active", false}}}}});
     objects.push_back({{"name", "Doors"},
                        {"components", {{{"type", "DoorsStatesScr"}, {"doors", {"Door0/Pivot", "Door1/Pivot"}}}}}});
     objects.push_back({{"name", "Door0"}, {"children", {Pivot("Pivot", "Door0/Pivot")}}});
@@ -76,7 +77,9 @@ json DoorScene() {
     // The scene points `door` elsewhere; Start replaces it with the child pivot.
     objects.push_back({{"name", "SideDoor"},
                        {"components",
-                        {{{"type", "DoorButtonScr"}, {"doorButton", "Canvas/SideDoorButton"}, {"door", "Door0/Pivot"}}}},
+                        {{{"type", "DoorButtonScr"},
+                          {"doorButton", "Canvas/SideDoorButton"},
+                          {"door", "Door0/Pivot"}}}},
                        {"children", {Pivot("DoorPivot", "SideDoor/DoorPivot")}}});
     json doctor = Body("Doctor", "Doctor");
     doctor["components"].push_back({{"type", "BorrowScr"}, {"doorNum", 7}});

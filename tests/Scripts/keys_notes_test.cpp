@@ -90,7 +90,9 @@ protected:
                 components.push_back(
                     {{"type", "KeysTriggerScr"}, {"keyButton", "KeyButton"}, {"keyStates", "KeysStates"}, {"keyNum", key}});
             }
-            objects.push_back(Thing(name, components));
+            json keyObject = Thing(name, components);
+            keyObject["position"] = {3 * key, 0, 0};  // apart, so that each volume can be walked into alone
+            objects.push_back(keyObject);
             keys.push_back(name);
         }
         objects.push_back(Thing("KeyButton", {Press("KeysStates", "KeysStatesScr", "GetKey")}, false));
@@ -172,6 +174,30 @@ TEST_F(KeysTest, TwoKeyVolumesShareThePromptAndTheLastWriterWins) {
     EXPECT_TRUE(Shown("Key2"));
     EXPECT_FALSE(Door(1).close);
     EXPECT_FALSE(Shown("KeyButton"));
+}
+
+TEST_F(KeysTest, WalkingThroughKeyVolumesRaisesThePromptUntilTheKeyIsTaken) {
+    Transform& player = Object("Player").transform;
+    auto walkTo = [&](float x) {
+        player.localPosition = {x, 0, 0};
+        engine->Frames(5);
+    };
+    walkTo(6);  // key 2
+    EXPECT_TRUE(Shown("KeyButton"));
+    EXPECT_EQ(Registry().keyNum, 2);
+    walkTo(9);  // between the keys
+    EXPECT_FALSE(Shown("KeyButton"));
+    EXPECT_EQ(Registry().keyNum, 2);
+
+    walkTo(12);  // key 4
+    EXPECT_TRUE(Shown("KeyButton"));
+    EXPECT_EQ(Registry().keyNum, 4);
+    Tap("KeyButton");
+    engine->Frames(5);
+    // The taken key's volume went with its object: nothing raises the prompt again.
+    EXPECT_FALSE(Shown("Key4"));
+    EXPECT_FALSE(Shown("KeyButton"));
+    EXPECT_FALSE(Door(1).close);
 }
 
 // Six notes on one floor, the hidden key's volume, the viewer with its pages and its sound.

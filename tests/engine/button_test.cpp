@@ -106,6 +106,27 @@ TEST_F(Buttons, ACallWhoseTargetIsGoneIsReportedAgainstTheButtonAndTheRestRuns) 
     EXPECT_THAT(engine->Errors()[0], HasSubstr("reference 'onClick[0]' points to a destroyed object"));
 }
 
+TEST_F(Buttons, AWiringCanSwitchAnObjectOnOrOff) {
+    Button& button = LoadButton(R"({"target": "Bell", "component": "GameObject", "operation": "SetActive", "arg": false},
+                                   {"target": "Speaker", "component": "GameObject", "operation": "SetActive", "arg": "false"},
+                                   {"target": "Speaker", "component": "GameObject", "operation": "SetActive", "arg": true})");
+    button.Press();
+    EXPECT_FALSE(Object("Bell").activeSelf());
+    EXPECT_TRUE(Object("Speaker").activeSelf());
+    EXPECT_EQ(button.onClick[0].Describe(), "Bell:GameObject.SetActive(false)");
+
+    StartEngine();
+    for (const char* bad : {R"({"target": "Bell", "component": "GameObject", "operation": "Destroy"})",
+                            R"({"target": "Bell", "component": "GameObject", "operation": "SetActive"})",
+                            R"({"target": "Bell", "component": "GameObject", "operation": "SetActive", "arg": 1})"}) {
+        EXPECT_FALSE(engine->LoadJsonNow(
+            nlohmann::json::parse(std::string(R"({"name": "bad", "objects": [{"name": "Bell"}, {"name": "Go", "components": [{"type": "Button", "onClick": [)") +
+                                  bad + "]}]}]}"),
+            "bad.json"));
+        EXPECT_THAT(engine->LastLoadError(), HasSubstr("Button.onClick")) << bad;
+    }
+}
+
 TEST(Slider, SetValueClampsToTheRangeAndRoundsWholeNumbers) {
     struct Case {
         float min, max;

@@ -84,6 +84,20 @@ TEST_F(Controller, RestsOnTheFloorUnderGravityWithoutSinkingOrJitter) {
     EXPECT_EQ(Body().velocity, Vector3::Zero());
 }
 
+// The player's fall speed keeps growing while it stands, so single moves get very long.
+TEST_F(Controller, FallsOfAnyLengthLandOnAThinFloor) {
+    for (float fall : {0.5f, 25.0f, 3000.0f, 1e6f}) {
+        Load({Box("Slab", {0, -0.05f, 0}, {10, 0.1f, 10}), Player({0, 20, 0})});
+        engine->Frame();
+        EXPECT_EQ(Body().Move({0.1f, -fall, 0}), fall < 19 ? CharacterController::None : CharacterController::Below)
+            << fall;
+        if (fall < 19) continue;
+        EXPECT_NEAR(Where().y, kStand, 1e-3f) << fall;
+        EXPECT_NEAR(Where().x, 0.1f, 1e-3f) << fall;
+        EXPECT_TRUE(Body().isGrounded) << fall;
+    }
+}
+
 TEST_F(Controller, SlidesAlongAWallAt45Degrees) {
     // The wall's face toward the body lies 0.1 before the plane x + z = 0.
     Load({Floor(), Box("Wall", {0, 1.5f, 0}, {30, 3, 0.2f}, {0, 45, 0}), Player({0, kStand, -3})});

@@ -1,5 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include <stdexcept>
+
+#include "engine/reflect/FieldTraits.h"
+
 #include "engine/core/Scene.h"
 #include "engine/reflect/ComponentType.h"
 
@@ -40,5 +44,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 GameObject* GameObject::Parent() const { return transform.Parent() ? transform.Parent()->gameObject : nullptr; }
+
+void ThrowMissingComponent(const GameObject& object, const std::type_info& type) {
+    throw std::runtime_error("object \"" + object.Path() + "\" has no " + RegisteredTypeName(type));
+}
 
 }  // namespace dh

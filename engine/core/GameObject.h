@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,10 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The component the scene promised on this object; its absence is an error of the scene that
+    // names the object and the type.
+    template <class T>
+    T& Require() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -65,6 +70,14 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject->GetComponent<T>();
+}
+
+[[noreturn]] void ThrowMissingComponent(const GameObject& object, const std::type_info& type);
+
+template <class T>
+T& GameObject::Require() const {
+    if (T* t = GetComponent<T>()) return *t;
+    ThrowMissingComponent(*this, typeid(T));
 }
 
 template <class T>

@@ -27,7 +27,7 @@ void DoorButtonScr::OnTriggerExit(Collider& other) {
     if (prompt::Any(other)) doorButton->SetActive(false);
 }
 
-void DoorButtonScr::ChangeDoorA() { DoorScr::On(*door).ChangeDoorState(); }
+void DoorButtonScr::ChangeDoorA() { door->Require<DoorScr>().ChangeDoorState(); }
 
 const ComponentType<DoorButtonScr> doorButtonScrType{
     "DoorButtonScr",

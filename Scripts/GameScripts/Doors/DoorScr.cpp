@@ -33,11 +33,6 @@ Quaternion TurnAboutUp(float degrees) {
     return {0, std::sin(half), 0, std::cos(half)};
 }
 
-TipsScr& TipOn(GameObject& tip) {
-    if (auto* tips = tip.GetComponent<TipsScr>()) return *tips;
-    throw std::runtime_error("object \"" + tip.Path() + "\" has no TipsScr");
-}
-
 }  // namespace
 
 void DoorScr::Start() { aud = GetComponent<AudioSource>(); }
@@ -55,7 +50,7 @@ void DoorScr::Update() {
 void DoorScr::ChangeDoorState() {
     // A jammed door says so even when it is locked as well.
     if (close || swamp) {
-        TipOn(swamp ? *swampedTip : *closedTip).Unfade();
+        (swamp ? swampedTip : closedTip)->Require<TipsScr>().Unfade();
         aud->clip = closed;
         aud->Play();
         return;
@@ -63,11 +58,6 @@ void DoorScr::ChangeDoorState() {
     aud->clip = opened;
     aud->Play();
     open = !open;
-}
-
-DoorScr& DoorScr::On(GameObject& pivot) {
-    if (auto* door = pivot.GetComponent<DoorScr>()) return *door;
-    throw std::runtime_error("object \"" + pivot.Path() + "\" has no DoorScr");
 }
 
 const ComponentType<DoorScr> doorScrType{

@@ -30,9 +30,6 @@ public:
     // The player's toggle: refused while locked or jammed, otherwise flips `open`.
     void ChangeDoorState();
 
-    // The door on a pivot object that the scene wired in; a pivot without one is an error of the
-    // scene, reported against the caller.
-    static DoorScr& On(GameObject& pivot);
 
 private:
     Ref<AudioSource> aud;

@@ -12,7 +12,7 @@ void DoorsStatesScr::ChangeDoorState() {
     if (doorNum < 0 || static_cast<std::size_t>(doorNum) >= doors.size())
         throw std::out_of_range("door " + std::to_string(doorNum) + " is not in the list of " +
                                 std::to_string(doors.size()) + " doors");
-    DoorScr::On(*doors[static_cast<std::size_t>(doorNum)]).ChangeDoorState();
+    doors[static_cast<std::size_t>(doorNum)]->Require<DoorScr>().ChangeDoorState();
 }
 
 const ComponentType<DoorsStatesScr> doorsStatesScrType{

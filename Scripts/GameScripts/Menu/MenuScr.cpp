@@ -14,15 +14,6 @@ namespace dh {
 
 namespace {
 
-template <class T>
-T& Require(GameObject& object) {
-    T* component = object.GetComponent<T>();
-    if (!component) {
-        throw std::runtime_error("object \"" + object.Path() + "\" has no " + RegisteredTypeName(typeid(T)));
-    }
-    return *component;
-}
-
 // The web addresses are data: settings.json under "links".
 void OpenLink(const char* name) {
     std::string url = Application::Setting(std::string("/links/") + name);
@@ -92,10 +83,10 @@ void MenuScr::NormalDifficulty() { ChooseDifficulty(70, 10); }
 void MenuScr::HardDifficulty() { ChooseDifficulty(120, 5); }
 
 void MenuScr::ChooseDifficulty(float damage, float healSpeed) {
-    HealthScr& health = Require<HealthScr>(*PlayerHealth);
+    HealthScr& health = PlayerHealth->Require<HealthScr>();
     health.damage = damage;
     health.healSpeed = healSpeed;
-    Require<SaveScr>(*canvas).SaveDifficulty();
+    canvas->Require<SaveScr>().SaveDifficulty();
     StartNewGame();
 }
 

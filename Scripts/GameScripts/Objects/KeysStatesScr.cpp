@@ -11,12 +11,7 @@ namespace dh {
 
 namespace {
 
-SaveScr& SaveOn(GameObject& canvas) {
-    if (auto* save = canvas.GetComponent<SaveScr>()) return *save;
-    throw std::runtime_error("object \"" + canvas.Path() + "\" has no SaveScr");
-}
-
-void Unlock(const Ref<GameObject>& door) { DoorScr::On(*door).close = false; }
+void Unlock(const Ref<GameObject>& door) { door->Require<DoorScr>().close = false; }
 
 }  // namespace
 
@@ -27,7 +22,7 @@ void KeysStatesScr::GetKey() {
         case 3: Unlock(door3); break;
         // The last key opens no door of its own floor: the flag travels in the general save and
         // the top floor unlocks its last door when it is restored.
-        case 6: SaveOn(*canvas).OpenLastDoor(); break;
+        case 6: canvas->Require<SaveScr>().OpenLastDoor(); break;
         default: return;
     }
     Keys.at(static_cast<std::size_t>(keyNum))->SetActive(false);

@@ -9,19 +9,8 @@
 
 namespace dh {
 
-namespace {
-
-template <class T>
-T& On(GameObject& object) {
-    T* component = object.GetComponent<T>();
-    if (!component) throw std::runtime_error("object \"" + object.Path() + "\" has no " + RegisteredTypeName(typeid(T)));
-    return *component;
-}
-
-}  // namespace
-
 void NotesScr::TakeNote() {
-    NotesUIScr& viewer = On<NotesUIScr>(*ObjNotes);
+    NotesUIScr& viewer = ObjNotes->Require<NotesUIScr>();
     switch (noteNum) {
         case 0: viewer.ActiveNote1 = true; break;
         case 1: viewer.ActiveNote2 = true; break;
@@ -33,11 +22,11 @@ void NotesScr::TakeNote() {
     }
     // Both notes point at the same key, so reading the second one changes nothing.
     if (noteNum == 1 || noteNum == 5) key1col->enabled = true;
-    On<NoteScr>(*notes.at(static_cast<std::size_t>(noteNum))).TakeNote();
+    notes.at(static_cast<std::size_t>(noteNum))->Require<NoteScr>().TakeNote();
 }
 
 void NotesScr::NoteOff() {
-    if (!On<NotesUIScr>(*ObjNotes).menu) {
+    if (!ObjNotes->Require<NotesUIScr>().menu) {
         buttons->SetActive(true);
         controls->SetActive(true);
     }

@@ -10,26 +10,18 @@
 
 namespace dh {
 
-namespace {
-template <class T>
-T& Require(GameObject& object) {
-    if (T* component = object.GetComponent<T>()) return *component;
-    throw std::runtime_error("object \"" + object.Path() + "\" has no " + RegisteredTypeName(typeid(T)));
-}
-}  // namespace
-
 void DoorTriggerScr::OnTriggerEnter(Collider& other) {
     if (prompt::ByName(other)) doorButton->SetActive(true);
-    if (other.gameObject->tag == "Doctor") Require<BorrowScr>(*doctor).doorNum = doorNum;
+    if (other.gameObject->tag == "Doctor") doctor->Require<BorrowScr>().doorNum = doorNum;
 }
 
 void DoorTriggerScr::OnTriggerStay(Collider& other) {
     if (!prompt::ByTag(other)) return;
     // The images are only ever raised here: unlocking the door while the player stands at it
     // leaves them up until he walks away.
-    const DoorScr& door = DoorScr::On(*doorPivot);
+    const DoorScr& door = doorPivot->Require<DoorScr>();
     if (door.close || door.swamp) doorLockedImages->SetActive(true);
-    Require<DoorsStatesScr>(*doorStates).doorNum = doorNum;
+    doorStates->Require<DoorsStatesScr>().doorNum = doorNum;
 }
 
 void DoorTriggerScr::OnTriggerExit(Collider& other) {

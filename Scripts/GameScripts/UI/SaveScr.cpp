@@ -8,21 +8,13 @@
 
 namespace dh {
 
-namespace {
-HealthScr& HealthOn(GameObject& object) {
-    auto* health = object.GetComponent<HealthScr>();
-    if (!health) throw std::runtime_error("object \"" + object.Path() + "\" has no HealthScr");
-    return *health;
-}
-}  // namespace
-
 void SaveScr::Start() {
     LoadDifficulty();
     if (Scenes::ActiveIndex() != 0) savingInd->color = Color(1, 1, 1, 1);
 }
 
 void SaveScr::SaveDifficulty() {
-    HealthScr& health = HealthOn(*playerHealth);
+    HealthScr& health = playerHealth->Require<HealthScr>();
     Difficulty rates;
     rates.damage = health.damage;
     rates.regen = health.healSpeed;
@@ -40,7 +32,7 @@ void SaveScr::LoadDifficulty() {
     // Both records are read before anything is applied.
     auto rates = file->Read<Difficulty>();
     if (!rates || !file->SkipAny()) return;
-    HealthScr& health = HealthOn(*playerHealth);
+    HealthScr& health = playerHealth->Require<HealthScr>();
     health.damage = rates->damage;
     health.healSpeed = rates->regen;
 }

@@ -50,22 +50,8 @@ json RigScene() {
     return {{"name", "lookTest"}, {"objects", {canvas, floor, player}}};
 }
 
-class LookTest : public test::EngineFixture {
+class LookTest : public test::InputFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        StartEngine();
-        InputFeed::Reset();
-    }
-    void TearDown() override {
-        InputFeed::Reset();
-        EngineFixture::TearDown();
-    }
-    void LoadScene(const json& scene) {
-        InputFeed::Reset();
-        ASSERT_TRUE(engine->LoadJsonNow(scene, "test.json")) << engine->LastLoadError();
-        engine->Frame();
-    }
     void LoadRig(float cameraSmooth) {
         LoadScene(RigScene());
         Get<CharacterMovment>("Player").cameraSmooth = cameraSmooth;

@@ -57,22 +57,8 @@ json RigScene(float bodyYaw) {
             {"objects", {canvas, floor, player}}};
 }
 
-class MovementTest : public test::EngineFixture {
+class MovementTest : public test::InputFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        StartEngine();
-        InputFeed::Reset();
-    }
-    void TearDown() override {
-        InputFeed::Reset();
-        EngineFixture::TearDown();
-    }
-    void LoadScene(const json& scene) {
-        InputFeed::Reset();
-        ASSERT_TRUE(engine->LoadJsonNow(scene, "test.json")) << engine->LastLoadError();
-        engine->Frame();
-    }
     Vector3 BodyAt() { return Object("Player").transform.Position(); }
 };
 

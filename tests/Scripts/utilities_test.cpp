@@ -8,19 +8,14 @@
 #include "Scripts/Utilities.h"
 #include "engine/EngineFixture.h"
 #include "engine/math/Mathf.h"
+#include "tests/engine/MathAsserts.h"
 
 namespace dh {
 namespace {
 
-std::string Str(Vector3 v) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "(%.5f, %.5f, %.5f)", v.x, v.y, v.z);
-    return buf;
-}
-::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-5f) {
-    if ((a - b).Magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " vs " << Str(b);
-}
+using test::Near;
+using test::Str;
+
 
 const float kRoot2 = 0.70710678f;
 
@@ -41,8 +36,8 @@ TEST(Utilities, ConvertBetweenFlagsAnglesDirectionsAndLayers) {
     };
     for (const Angle& a : angles) {
         SCOPED_TRACE(a.deg);
-        EXPECT_TRUE(Near(Utilities::GetVectorFromAngle(a.deg), a.inPlane));
-        EXPECT_TRUE(Near(Utilities::DirFromAngle(a.deg), a.onGround));
+        EXPECT_TRUE(Near(Utilities::GetVectorFromAngle(a.deg), a.inPlane, 1e-5f));
+        EXPECT_TRUE(Near(Utilities::DirFromAngle(a.deg), a.onGround, 1e-5f));
     }
 
     struct Heading {

@@ -50,19 +50,16 @@ const char* kControlsScene = R"([
     {"name": "Arm", "position": [0, 0, 2]}]}
 ])";
 
-class InputCommandsTest : public test::EngineFixture {
+class InputCommandsTest : public test::InputFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        StartEngine();
-        InputFeed::Reset();
+        InputFixture::SetUp();
         Load(nlohmann::json::parse(kControlsScene));
         console = std::make_unique<Console>(*engine, out);
     }
     void TearDown() override {
         console.reset();
-        InputFeed::Reset();
-        EngineFixture::TearDown();
+        InputFixture::TearDown();
     }
     // Runs the commands; the printed lines.
     std::vector<std::string> Run(const std::vector<std::string>& commands) {

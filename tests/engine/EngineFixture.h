@@ -14,6 +14,7 @@
 #include "TempDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
 
 namespace dh::test {
 
@@ -90,6 +91,27 @@ protected:
     TempDirectory scenes;
     TempDirectory data;
     std::unique_ptr<Engine> engine;
+};
+
+// For tests that feed fingers, the mouse or axes: the feed is static, so it starts and ends empty
+// and no finger of one test reaches the next.
+class InputFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        StartEngine();
+        InputFeed::Reset();
+    }
+    void TearDown() override {
+        InputFeed::Reset();
+        EngineFixture::TearDown();
+    }
+    // Loads a whole scene document and runs its first frame.
+    void LoadScene(const nlohmann::json& scene) {
+        InputFeed::Reset();
+        ASSERT_TRUE(engine->LoadJsonNow(scene, "test.json")) << engine->LastLoadError();
+        engine->Frame();
+    }
 };
 
 }  // namespace dh::test

@@ -57,18 +57,7 @@ std::string Describe(const std::vector<Touch>& touches) {
     return s.str();
 }
 
-class InputTest : public test::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        StartEngine();
-        InputFeed::Reset();
-    }
-    void TearDown() override {
-        InputFeed::Reset();
-        EngineFixture::TearDown();
-    }
-};
+class InputTest : public test::InputFixture {};
 
 struct FrameStep {
     std::function<void()> feed;

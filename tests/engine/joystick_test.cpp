@@ -21,17 +21,11 @@ const char* kStickScene = R"([
      "children": [{"name": "Handle", "components": [{"type": "UIRect", "size": [80, 80]}]}]}]}
 ])";
 
-class JoystickTest : public test::EngineFixture {
+class JoystickTest : public test::InputFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        StartEngine();
-        InputFeed::Reset();
+        InputFixture::SetUp();
         Load(nlohmann::json::parse(kStickScene));
-    }
-    void TearDown() override {
-        InputFeed::Reset();
-        EngineFixture::TearDown();
     }
     OnScreenJoystick& Stick() { return Get<OnScreenJoystick>("Canvas/Stick"); }
     Vector2 Handle() {

@@ -5,39 +5,18 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "tests/engine/MathAsserts.h"
 
 namespace {
 
 using dh::Mathf;
 using dh::Quaternion;
 using dh::Vector3;
+using dh::test::Near;
+using dh::test::SameRotation;
+using dh::test::Str;
 
-std::string Str(Quaternion q) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.5f, %.5f, %.5f, %.5f)", q.x, q.y, q.z, q.w);
-    return buf;
-}
-std::string Str(Vector3 v) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "(%.5f, %.5f, %.5f)", v.x, v.y, v.z);
-    return buf;
-}
 
-::testing::AssertionResult Near(Quaternion a, Quaternion b, float tol = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol &&
-        std::fabs(a.w - b.w) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " vs " << Str(b);
-}
-// Same rotation: q and -q both count.
-::testing::AssertionResult SameRotation(Quaternion a, Quaternion b, float tol = 1e-4f) {
-    if (Near(a, b, tol) || Near(a, {-b.x, -b.y, -b.z, -b.w}, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " is not the rotation " << Str(b);
-}
-::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    if ((a - b).Magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " vs " << Str(b);
-}
 // Euler triples: equal modulo 360 and each angle in [0, 360).
 ::testing::AssertionResult NearAngles(Vector3 got, Vector3 want, float tol) {
     for (float a : {got.x, got.y, got.z})

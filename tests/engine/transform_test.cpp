@@ -7,19 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "tests/engine/MathAsserts.h"
 
 namespace dh {
 namespace {
 
-std::string Str(Vector3 v) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "(%.5f, %.5f, %.5f)", v.x, v.y, v.z);
-    return buf;
-}
-::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    if ((a - b).Magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " vs " << Str(b);
-}
+using test::Near;
+using test::Str;
+
 // The same orientation: both world axes agree.
 ::testing::AssertionResult SameFacing(const Transform& t, Quaternion want) {
     if (Near(t.Forward(), want.Forward()) && Near(t.Up(), want.Up())) return ::testing::AssertionSuccess();

@@ -40,15 +40,21 @@ private:
     float angle_ = 0;
 };
 
-void BM_CorridorFrame(benchmark::State& state) {
-    test::TempDirectory scratch;
+// The fixture loaded and past its first frame; false (and the benchmark skipped) when it fails.
+bool LoadCorridor(Engine& engine, benchmark::State& state) {
     InputFeed::Reset();
-    Engine engine(EngineConfig{.sceneDir = DARKHOUSE_SCENE_DIR, .dataDir = scratch.Path("data")});
     if (!engine.LoadFileNow(std::string(DARKHOUSE_SCENE_DIR) + "/dev/corridor.json")) {
         state.SkipWithError(engine.LastLoadError().c_str());
-        return;
+        return false;
     }
     engine.Frame();
+    return true;
+}
+
+void BM_CorridorFrame(benchmark::State& state) {
+    test::TempDirectory scratch;
+    Engine engine(EngineConfig{.sceneDir = DARKHOUSE_SCENE_DIR, .dataDir = scratch.Path("data")});
+    if (!LoadCorridor(engine, state)) return;
     CircleWalk walk(engine);
     for (auto _ : state) {
         walk.Step();
@@ -61,13 +67,8 @@ BENCHMARK(BM_CorridorFrame)->Unit(benchmark::kMicrosecond);
 // The fixed steps' trigger pass alone, over the fixture's volumes with the player walking.
 void BM_CorridorTriggerStep(benchmark::State& state) {
     test::TempDirectory scratch;
-    InputFeed::Reset();
     Engine engine(EngineConfig{.sceneDir = DARKHOUSE_SCENE_DIR, .dataDir = scratch.Path("data")});
-    if (!engine.LoadFileNow(std::string(DARKHOUSE_SCENE_DIR) + "/dev/corridor.json")) {
-        state.SkipWithError(engine.LastLoadError().c_str());
-        return;
-    }
-    engine.Frame();
+    if (!LoadCorridor(engine, state)) return;
     auto* triggers = engine.System<TriggerSystem>();
     for (auto _ : state) triggers->FixedStep(engine.CurrentScene(), 0.02f);
     InputFeed::Reset();

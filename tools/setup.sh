@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libstb-dev fonts-dejavu-core librecast-dev
+  xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
 )
 

@@ -94,6 +94,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!d || !std::isfinite(*d) || *d <= 0)
                 throw UsageError("--frame-delta expects seconds greater than 0, got \"" + v + "\"");
             line.frameDelta = *d;
+        } else if (option == "--screenshot") {
+            line.screenshot = reader.Value();
+            if (line.screenshot.empty()) throw UsageError("--screenshot needs a file name");
+        } else if (option == "--frames") {
+            std::string v = reader.Value();
+            auto n = ParseNumber<int>(v);
+            if (!n || *n < 1) throw UsageError("--frames expects a number of frames (1 or more), got \"" + v + "\"");
+            line.frames = *n;
         } else if (option == "-e") {
             line.commands.push_back({CommandSource::Kind::Command, reader.Value()});
         } else if (option == "--script") {
@@ -105,15 +113,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (sceneIndexGiven && !line.sceneFile.empty()) throw UsageError("give --scene or --scene-file, not both");
+    if (line.headless && (!line.screenshot.empty() || line.frames > 0))
+        throw UsageError("--screenshot and --frames need the game window; leave out --headless");
     return line;
 }
 
 std::string Usage() {
     return "usage: darkhouse --headless [options]\n"
+           "       darkhouse [options] [--screenshot FILE] [--frames N]\n"
            "       darkhouse --list-types\n"
            "       darkhouse --help\n"
            "\n"
-           "Runs the game without a window, steps fixed frames and executes console commands.\n"
+           "Without --headless the game opens its window and plays in real time; with --headless it\n"
+           "runs without a window, steps fixed frames and executes console commands. In the window the\n"
+           "commands run first, then the game plays on (or stops after --frames).\n"
            "\n"
            "options:\n"
            "  --scene N          start in scene N of scenes.json (default 0)\n"
@@ -124,6 +137,9 @@ std::string Usage() {
            "  --frame-delta S    seconds per frame (default 1/60)\n"
            "  -e CMD             run a console command (repeatable)\n"
            "  --script FILE      run the commands of FILE, one a line; '#' starts a comment line\n"
+           "  --screenshot FILE  window: after the commands, render the frames of --frames (default 1)\n"
+           "                     and write the last one to FILE as a PNG, then exit\n"
+           "  --frames N         window: render N frames after the commands, then exit\n"
            "  --list-types       print every component type, its fields and operations as JSON\n"
            "\n"
            "commands:\n"
@@ -136,6 +152,7 @@ std::string Usage() {
            "  active PATH                   print whether the object at PATH is active itself\n"
            "  scene                         print the current scene's index and name\n"
            "  log                           print the log lines written since the last `log`\n"
+           "  screenshot FILE               window: write the current picture to FILE as a PNG\n"
            "\n"
            "A PATH with spaces may be written as is, or quoted: set \"Canvas/Save Button:Button.interactable\" false\n";
 }

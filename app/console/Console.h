@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/console/AdCommands.h"
 #include "app/console/InputCommands.h"
 #include "engine/core/Engine.h"
 
@@ -65,6 +66,7 @@ private:
     std::ostream& out_;
     std::size_t errorsPrinted_ = 0;
     InputCommands input_{engine_, out_, [this](long frames) { StepFrames(frames); }};
+    AdCommands ads_{engine_, out_};
 };
 
 }  // namespace dh

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "app/console/Console.h"
 #include "app/console/TypeListing.h"
@@ -39,8 +40,39 @@ private:
     std::string path_;
 };
 
+// The `screenshot FILE` command belongs to the window, not to the console: the console knows
+// nothing of pictures. Other lines go to the console.
+bool ExecuteLine(Console& console, std::string_view line, const ScreenshotTaker& screenshot) {
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return console.Execute(line);
+    std::string_view rest = line.substr(start);
+    std::size_t end = rest.find_first_of(" \t");
+    if (rest.substr(0, end) != "screenshot") return console.Execute(line);
+    std::string file;
+    if (end != std::string_view::npos) {
+        std::string_view arg = rest.substr(end);
+        std::size_t a = arg.find_first_not_of(" \t"), b = arg.find_last_not_of(" \t\r");
+        if (a != std::string_view::npos) file = std::string(arg.substr(a, b - a + 1));
+    }
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+    if (file.empty()) {
+        console.PrintError("usage: screenshot FILE");
+        return false;
+    }
+    if (!screenshot) {
+        console.PrintError("screenshot needs the game window; run without --headless");
+        return false;
+    }
+    std::string error = screenshot(file);
+    if (!error.empty()) {
+        console.PrintError(error);
+        return false;
+    }
+    return true;
+}
+
 // Runs a script's lines; false when one failed or the script cannot be read.
-bool RunScript(Console& console, const std::string& file) {
+bool RunScript(Console& console, const std::string& file, const ScreenshotTaker& screenshot) {
     std::ifstream in(file);
     if (!in) {
         console.PrintError("cannot read the script \"" + file + "\"");
@@ -48,11 +80,22 @@ bool RunScript(Console& console, const std::string& file) {
     }
     bool ok = true;
     std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) ok = console.Execute(line) && ok;
+    while (!console.QuitRequested() && std::getline(in, line)) ok = ExecuteLine(console, line, screenshot) && ok;
     return ok;
 }
 
 }  // namespace
+
+bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot) {
+    bool ok = true;
+    for (const CommandSource& source : commands) {
+        if (console.QuitRequested()) break;
+        bool done = source.kind == CommandSource::Kind::Command ? ExecuteLine(console, source.text, screenshot)
+                                                                : RunScript(console, source.text, screenshot);
+        ok = done && ok;
+    }
+    return ok;
+}
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
     // Declared before the engine, so that it outlives the engine's last write of the preferences.
@@ -84,17 +127,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     if (!ok) console.PrintError("scene not loaded: " + engine->LastLoadError());
     console.PrintNewErrors();
 
-    for (const CommandSource& source : options.commands) {
-        if (console.QuitRequested()) break;
-        bool done = source.kind == CommandSource::Kind::Command ? console.Execute(source.text)
-                                                                : RunScript(console, source.text);
-        ok = done && ok;
-    }
+    ok = RunCommands(console, options.commands, {}) && ok;
     out.flush();
     return ok ? kExitOk : kExitFailed;
 }
 
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WindowRunner& window) {
     CommandLine options;
     try {
         options = ParseCommandLine(args);
@@ -110,8 +148,9 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << TypeListing().dump(2) << '\n';
         return kExitOk;
     }
+    if (!options.headless && window) return window(options, out, err);
     if (!options.headless) {
-        err << "darkhouse: the desktop window is not available yet; run the game headless:\n"
+        err << "darkhouse: this program has no game window; run the game headless:\n"
                "  darkhouse --headless [--scene N] [-e COMMAND]... [--script FILE]\n"
                "(darkhouse --help lists every option and command)\n";
         return kExitUsage;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,11 +13,26 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // a command or the start-up scene failed
 constexpr int kExitUsage = 2;   // bad arguments, or a mode this build does not offer
 
+class Console;
+
 // One headless session: builds the engine, loads the start scene and runs every command in
 // order. Results go to `out`; the result is the exit code.
 int RunHeadless(const CommandLine& options, std::ostream& out);
 
+// Writes the current picture for the `screenshot FILE` command: an empty result, or the error.
+using ScreenshotTaker = std::function<std::string(const std::string& file)>;
+// Runs the -e commands and scripts in order until one asks to quit; `screenshot` lines go to the
+// taker, and without one (a headless run) they fail. False when any command failed.
+bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot);
+
+// The game's window, for a program that has one: it gets the parsed options and returns the
+// exit code.
+using WindowRunner = std::function<int(const CommandLine& options, std::ostream& out, std::ostream& err)>;
+
 // The whole program: the arguments after the program name, usage and mode messages to `err`.
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Without --headless it opens the window through `window`; a program without one says how to
+// run headless instead.
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const WindowRunner& window = {});
 
 }  // namespace dh

@@ -1,6 +1,8 @@
 #include "Scripts/GameScripts/Triggers/BookTrig.h"
 
 #include "Scripts/GameScripts/Triggers/PromptBodies.h"
+#include "Scripts/GameScripts/UI/SaveScr.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -13,6 +15,15 @@ void BookTrig::OnTriggerExit(Collider& other) {
     if (prompt::ByName(other)) bookButt->SetActive(false);
 }
 
-const ComponentType<BookTrig> bookTrigType{"BookTrig", {Field("bookButt", &BookTrig::bookButt)}};
+void BookTrig::TakeBook() {
+    book->SetActive(false);
+    bookButt->SetActive(false);
+    canvas->Require<SaveScr>().GetBook();
+}
+
+const ComponentType<BookTrig> bookTrigType{
+    "BookTrig",
+    {Field("bookButt", &BookTrig::bookButt), Field("book", &BookTrig::book), Field("canvas", &BookTrig::canvas)},
+    {Operation("TakeBook", &BookTrig::TakeBook)}};
 
 }  // namespace dh

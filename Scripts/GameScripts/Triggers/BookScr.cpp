@@ -1,0 +1,33 @@
+#include "Scripts/GameScripts/Triggers/BookScr.h"
+
+#include "Scripts/GameScripts/Triggers/BookShelfScr.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ComponentType.h"
+
+namespace dh {
+
+namespace {
+
+constexpr float kSlideFrom = -19.0f;   // the book moves while its world z is above this
+constexpr float kArrived = -18.99f;    // and has arrived once below this
+constexpr float kStepPerFrame = 0.01f; // tied to the frame, not to time: 0.6 units a second at 60
+
+}  // namespace
+
+void BookScr::Update() {
+    if (transform->Position().z > kSlideFrom && !once)
+        transform->SetPosition(transform->Position() + Vector3(0, 0, -kStepPerFrame));
+    if (transform->Position().z < kArrived && !once) {
+        once = true;
+        StartRoutine(WaitTime());
+    }
+}
+
+Routine BookScr::WaitTime() {
+    co_await WaitSeconds(2);
+    bookShelf->Require<BookShelfScr>().open = true;
+}
+
+const ComponentType<BookScr> bookScrType{"BookScr", {Field("bookShelf", &BookScr::bookShelf)}};
+
+}  // namespace dh

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace dh {
+
+// The book as it is put into the shelf: the shelf's prompt activates it, it slides back into the
+// shelf by a fixed step per frame, and two seconds after it arrives it sets the shelf moving.
+// The thresholds are world coordinates of the first floor.
+class BookScr : public Component {
+public:
+    Ref<GameObject> bookShelf;  // carries the BookShelfScr
+
+    void Update() override;
+
+private:
+    Routine WaitTime();
+
+    bool once = false;  // the book has arrived
+};
+
+}  // namespace dh

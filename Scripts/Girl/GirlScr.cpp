@@ -1,0 +1,28 @@
+#include "Scripts/Girl/GirlScr.h"
+
+#include "Scripts/Camera/LookAtGirlScr.h"
+#include "Scripts/Girl/GirlRunEnd.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ComponentType.h"
+
+namespace dh {
+
+namespace {
+
+// Tied to the frame, not to time: 12 units a second at 60 frames a second, 6 at 30.
+constexpr float kStepPerFrame = 0.2f;
+
+}  // namespace
+
+void GirlScr::Update() { transform->SetPosition(transform->Position() + Vector3(0, 0, kStepPerFrame)); }
+
+void GirlScr::OnTriggerEnter(Collider& other) {
+    if (!girl::IsRunEnd(other)) return;
+    cam->Require<LookAtGirlScr>().active = false;
+    touchPad->SetActive(true);
+    gameObject->SetActive(false);
+}
+
+const ComponentType<GirlScr> girlScrType{"GirlScr", {Field("cam", &GirlScr::cam), Field("touchPad", &GirlScr::touchPad)}};
+
+}  // namespace dh

@@ -1,0 +1,63 @@
+#include "app/desktop/DesktopSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/GameScripts/Menu/MenuScr.h"
+#include "engine/core/Engine.h"
+
+namespace dh {
+
+WindowSettings DesktopSettings::Window() const {
+    WindowSettings w;
+    Preferences& prefs = engine_.Prefs();
+    w.width = std::clamp(prefs.GetInt(kWidthKey, w.width), 320, 7680);
+    w.height = std::clamp(prefs.GetInt(kHeightKey, w.height), 240, 4320);
+    w.fullscreen = prefs.GetInt(kFullscreenKey, 0) != 0;
+    return w;
+}
+
+void DesktopSettings::StoreWindow(Vector2 size, bool fullscreen) {
+    Preferences& prefs = engine_.Prefs();
+    // A fullscreen window's size is the screen's; the windowed size is kept for coming back.
+    if (!fullscreen && size.x > 0 && size.y > 0) {
+        prefs.SetInt(kWidthKey, static_cast<int>(size.x));
+        prefs.SetInt(kHeightKey, static_cast<int>(size.y));
+    }
+    prefs.SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+    prefs.Save();
+}
+
+int DesktopSettings::QualityLevel() const {
+    return std::clamp(engine_.Prefs().GetInt(kQualityKey, RenderQuality::kDefault), RenderQuality::kLowest,
+                      RenderQuality::kHighest);
+}
+
+void DesktopSettings::StoreQuality(int level) {
+    engine_.Prefs().SetInt(kQualityKey, std::clamp(level, RenderQuality::kLowest, RenderQuality::kHighest));
+    engine_.Prefs().Save();
+}
+
+bool DesktopSettings::FollowQualitySlider() {
+    if (!engine_.HasScene()) return false;
+    const Scene& scene = engine_.CurrentScene();
+    if (&scene != sceneSeen_) {
+        sceneSeen_ = &scene;
+        slider_ = nullptr;
+        if (const MenuScr* menu = scene.FindFirst<MenuScr>(true)) {
+            if (Slider* s = menu->qualitySlider.TryGet()) {
+                slider_ = s;
+                s->SetValue(static_cast<float>(QualityLevel()));
+            }
+        }
+        return false;
+    }
+    Slider* s = slider_.TryGet();
+    if (!s) return false;
+    int level = static_cast<int>(std::lround(s->value));
+    if (level == QualityLevel()) return false;
+    StoreQuality(level);
+    return true;
+}
+
+}  // namespace dh

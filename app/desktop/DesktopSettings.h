@@ -1,0 +1,39 @@
+#pragma once
+#include "app/platform/Platform.h"
+#include "app/render/Quality.h"
+#include "engine/core/Ref.h"
+
+namespace dh {
+
+class Engine;
+class Slider;
+class Scene;
+
+// The desktop's own settings in the preferences store: the window's size and fullscreen, and the
+// rendering quality that the menu's quality slider chooses (it did nothing before the window
+// existed). The slider shows the stored level when the menu opens and stores each change.
+class DesktopSettings {
+public:
+    static constexpr const char* kQualityKey = "quality";
+    static constexpr const char* kWidthKey = "windowWidth";
+    static constexpr const char* kHeightKey = "windowHeight";
+    static constexpr const char* kFullscreenKey = "fullscreen";
+
+    explicit DesktopSettings(Engine& engine) : engine_(engine) {}
+
+    WindowSettings Window() const;
+    void StoreWindow(Vector2 windowSize, bool fullscreen);
+    int QualityLevel() const;
+    void StoreQuality(int level);
+
+    // Once a frame: follows the quality slider of the scene's menu, if it has one. True when the
+    // level changed.
+    bool FollowQualitySlider();
+
+private:
+    Engine& engine_;
+    const Scene* sceneSeen_ = nullptr;
+    Ref<Slider> slider_;
+};
+
+}  // namespace dh

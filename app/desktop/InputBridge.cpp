@@ -1,0 +1,153 @@
+#include "app/desktop/InputBridge.h"
+
+#include <algorithm>
+
+#include "app/render/UiLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/Widgets.h"
+
+namespace dh {
+
+namespace {
+
+bool Pressed(const std::set<Key>& held, Key a, Key b) { return held.contains(a) || held.contains(b); }
+
+}  // namespace
+
+Vector2 InputBridge::KeyDirection() const {
+    Vector2 d{0, 0};
+    if (Pressed(held_, Key::Left, Key::A)) d.x -= 1;
+    if (Pressed(held_, Key::Right, Key::D)) d.x += 1;
+    if (Pressed(held_, Key::Down, Key::S)) d.y -= 1;
+    if (Pressed(held_, Key::Up, Key::W)) d.y += 1;
+    return d.SqrMagnitude() > 1 ? d.Normalized() : d;
+}
+
+InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events, Vector2 screen) {
+    Requests r;
+    InputFeed::SetScreenSize(screen);
+    for (const PlatformEvent& e : events) {
+        switch (e.kind) {
+            case PlatformEvent::Kind::Quit: r.quit = true; break;
+            case PlatformEvent::Kind::FocusLost:
+                r.pause = true;
+                held_.clear();
+                break;
+            case PlatformEvent::Kind::FocusGained: break;
+            case PlatformEvent::Kind::Resized: r.resized = true; break;
+            case PlatformEvent::Kind::FingerDown:
+                if (!PressSlider(e.point, screen, e.id)) InputFeed::FingerDown(e.id, e.point);
+                break;
+            case PlatformEvent::Kind::FingerMove:
+                if (slider_.TryGet() && sliderPointer_ == e.id) DragSlider(e.point, screen, e.id);
+                else InputFeed::FingerMove(e.id, e.point);
+                break;
+            case PlatformEvent::Kind::FingerUp:
+                if (slider_.TryGet() && sliderPointer_ == e.id) slider_ = nullptr;
+                else InputFeed::FingerUp(e.id, e.point);
+                break;
+            case PlatformEvent::Kind::MouseMove:
+                InputFeed::SetMouse(e.point);
+                if (slider_.TryGet() && sliderPointer_ == -1) DragSlider(e.point, screen, -1);
+                break;
+            case PlatformEvent::Kind::MouseButton:
+                InputFeed::SetMouse(e.point);
+                if (e.id == 0 && e.down && PressSlider(e.point, screen, -1)) break;
+                if (e.id == 0 && !e.down && slider_.TryGet() && sliderPointer_ == -1) {
+                    slider_ = nullptr;
+                    break;
+                }
+                InputFeed::SetMouseButton(e.id, e.down);
+                break;
+            case PlatformEvent::Kind::KeyDown:
+                if (e.key == Key::Escape && !e.repeat) r.pause = true;
+                else if (e.key == Key::F11 && !e.repeat) r.toggleFullscreen = true;
+                else if (e.key == Key::F12 && !e.repeat) r.screenshot = true;
+                else if (e.key != Key::Other) held_.insert(e.key);
+                break;
+            case PlatformEvent::Kind::KeyUp: held_.erase(e.key); break;
+        }
+    }
+    Vector2 keys = KeyDirection();
+    InputFeed::SetAxis("Horizontal", keys.x);
+    InputFeed::SetAxis("Vertical", keys.y);
+    KeyboardStick(screen);
+    return r;
+}
+
+void InputBridge::KeyboardStick(Vector2 screen) {
+    Vector2 direction = KeyDirection();
+    OnScreenJoystick* stick = engine_.HasScene() ? engine_.CurrentScene().FindFirst<OnScreenJoystick>() : nullptr;
+    const UIRect* background = stick ? stick->GetComponent<UIRect>() : nullptr;
+    GameObject* held = stickObject_.TryGet();
+    bool sameStick = stick && held == stick->gameObject;
+    if (stickDown_ && (direction == Vector2::Zero() || !sameStick)) {
+        InputFeed::FingerUp(kKeyboardFinger, stickAt_);
+        stickDown_ = false;
+        stickObject_ = nullptr;
+    }
+    if (direction == Vector2::Zero() || !stick || !background) return;
+    if (!stickDown_) {
+        // A real finger or the mouse on the stick wins; the keys wait until it lets go.
+        const InputSystem* input = engine_.System<InputSystem>();
+        if (input) {
+            for (int pointer = -1; pointer < 32; ++pointer)
+                if (input->Pointers().CaptureOf(pointer) == stick->gameObject) return;
+        }
+    }
+    UIRect::ScreenRect rect = background->OnScreen(screen);
+    Vector2 half = rect.Size() * 0.5f;
+    Vector2 target = rect.Center() + Vector2(direction.x * half.x, direction.y * half.y);
+    if (!stickDown_) {
+        InputFeed::FingerDown(kKeyboardFinger, rect.Center());
+        stickDown_ = true;
+        stickObject_ = stick->gameObject;
+    }
+    if (target != stickAt_) InputFeed::FingerMove(kKeyboardFinger, target);
+    stickAt_ = target;
+}
+
+bool InputBridge::PressSlider(Vector2 point, Vector2 screen, int pointer) {
+    if (!engine_.HasScene()) return false;
+    const Scene& scene = engine_.CurrentScene();
+    // Only where no pointer-handling element lies over the slider.
+    Slider* found = nullptr;
+    for (auto& o : scene.Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        Slider* s = o->GetComponent<Slider>();
+        const UIRect* rect = o->GetComponent<UIRect>();
+        if (s && s->enabled && rect && rect->OnScreen(screen).Contains(point)) found = s;
+    }
+    if (!found || PointerDispatcher::HitTest(scene, point, screen)) return false;
+    slider_ = found;
+    sliderPointer_ = pointer;
+    DragSlider(point, screen, pointer);
+    return true;
+}
+
+void InputBridge::DragSlider(Vector2 point, Vector2 screen, int) {
+    Slider* s = slider_.TryGet();
+    if (!s || !s->gameObject->activeInHierarchy()) {
+        slider_ = nullptr;
+        return;
+    }
+    UIRect::ScreenRect rect = s->GetComponent<UIRect>()->OnScreen(screen);
+    float width = rect.Size().x;
+    float t = width > 0 ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
+    s->SetValue(s->minValue + t * (s->maxValue - s->minValue));
+}
+
+void InputBridge::Release() {
+    if (stickDown_) InputFeed::FingerUp(kKeyboardFinger, stickAt_);
+    stickDown_ = false;
+    stickObject_ = nullptr;
+    slider_ = nullptr;
+    held_.clear();
+    InputFeed::SetAxis("Horizontal", 0);
+    InputFeed::SetAxis("Vertical", 0);
+}
+
+}  // namespace dh

@@ -1,0 +1,62 @@
+#include "app/desktop/WindowMode.h"
+
+#include "app/console/Console.h"
+#include "app/console/Runner.h"
+#include "app/desktop/DesktopGame.h"
+
+namespace dh {
+
+int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    EngineConfig config;
+    config.sceneDir = options.sceneDir;
+    config.dataDir = options.dataDir;  // empty: the player's own data directory
+    config.seed = options.seed;
+    config.frameDelta = options.frameDelta;
+
+    std::unique_ptr<DesktopGame> game;
+    try {
+        game = std::make_unique<DesktopGame>(MakeSdlPlatform(), config);
+    } catch (const std::exception& e) {
+        err << "darkhouse: " << e.what() << '\n';
+        return kExitFailed;
+    }
+    std::string error;
+    if (!game->Open(error)) {
+        err << "darkhouse: " << error << '\n';
+        return kExitFailed;
+    }
+    Engine& engine = game->GetEngine();
+    Console console(engine, out);
+    bool ok = options.sceneFile.empty() ? engine.LoadNow(options.sceneIndex) : engine.LoadFileNow(options.sceneFile);
+    if (!ok) console.PrintError("scene not loaded: " + engine.LastLoadError());
+    console.PrintNewErrors();
+
+    ScreenshotTaker screenshot = [&game](const std::string& file) {
+        std::string message;
+        return game->Screenshot(file, message) ? std::string() : message;
+    };
+    ok = RunCommands(console, options.commands, screenshot) && ok;
+
+    bool scripted = !options.screenshot.empty() || options.frames > 0;
+    if (scripted && !console.QuitRequested()) {
+        // Fixed frames, so that the picture is the same on every machine.
+        int frames = options.frames > 0 ? options.frames : 1;
+        for (int i = 0; i < frames; ++i)
+            if (!game->Step(options.frameDelta)) break;
+        console.PrintNewErrors();
+        if (!options.screenshot.empty()) {
+            std::string message = screenshot(options.screenshot);
+            if (!message.empty()) {
+                console.PrintError(message);
+                ok = false;
+            }
+        }
+    } else if (!console.QuitRequested()) {
+        game->Run();
+        console.PrintNewErrors();
+    }
+    out.flush();
+    return ok ? kExitOk : kExitFailed;
+}
+
+}  // namespace dh

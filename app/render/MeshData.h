@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace dh {
+
+// Triangles of a shape: position, normal and texture coordinate per vertex. Each triangle's
+// (p1 - p0) x (p2 - p0) points out of the shape.
+struct MeshData {
+    struct Vertex {
+        float px, py, pz;
+        float nx, ny, nz;
+        float u, v;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The built-in shapes, each filling the unit box around the origin: "cube" (1 x 1 x 1), "plane"
+// (1 x 1 in x and z, facing up), "quad" (1 x 1 in x and y, facing -z, toward a camera that looks
+// along +z), "sphere" (diameter 1), "cylinder" (diameter 1, height 1 along y). An unknown name is
+// drawn as a cube, so a prop whose model is missing still stands where it should.
+MeshData BuildMesh(std::string_view name);
+bool IsBuiltInMesh(std::string_view name);
+
+}  // namespace dh

@@ -1,0 +1,65 @@
+#include "app/render/UiLayout.h"
+
+#include <algorithm>
+
+#include "app/render/Font.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
+
+namespace dh {
+
+const Canvas* UiLayout::CanvasOf(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+float UiLayout::Scale(const Canvas& canvas) const {
+    Vector2 r = canvas.referenceResolution;
+    if (r.x <= 0 || r.y <= 0) return 1;
+    return std::min(screen_.x / r.x, screen_.y / r.y);
+}
+
+UIRect::ScreenRect UiLayout::CanvasRect(const Canvas& canvas) const {
+    float s = Scale(canvas);
+    Vector2 half = canvas.referenceResolution * (0.5f * s);
+    Vector2 c = screen_ * 0.5f;
+    return {c - half, c + half};
+}
+
+Vector2 UiLayout::Centre(const GameObject& object) const {
+    const Canvas* canvas = CanvasOf(object);
+    Vector2 offset{0, 0};
+    for (const GameObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->Parent())
+        offset += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
+    return screen_ * 0.5f + offset * (canvas ? Scale(*canvas) : 1.0f);
+}
+
+std::optional<UIRect::ScreenRect> UiLayout::RectOf(const GameObject& object) const {
+    if (const UIRect* rect = object.GetComponent<UIRect>()) return rect->OnScreen(screen_);
+    const Canvas* canvas = CanvasOf(object);
+    if (!canvas) return std::nullopt;
+    if (object.GetComponent<Canvas>()) return CanvasRect(*canvas);
+    bool hasImage = object.GetComponent<Image>() != nullptr;
+    if (!hasImage && object.GetComponent<Text>()) return std::nullopt;
+    float s = Scale(*canvas);
+    Vector2 centre = Centre(object);
+    if (object.GetComponent<Slider>()) {
+        Vector2 half = Vector2(600, 36) * (0.5f * s);
+        return UIRect::ScreenRect{centre - half, centre + half};
+    }
+    if (object.GetComponent<Button>()) {
+        float label = 0;
+        for (const Transform* child : object.transform.Children())
+            if (const Text* t = child->gameObject->GetComponent<Text>(); t && font_)
+                label = std::max(label, font_->Measure(t->text, t->fontSize));
+        Vector2 half = Vector2(std::max(360.0f, label + 80), 96) * (0.5f * s);
+        return UIRect::ScreenRect{centre - half, centre + half};
+    }
+    for (const GameObject* p = object.Parent(); p; p = p->Parent())
+        if (p->GetComponent<UIRect>() || p->GetComponent<Canvas>() || p->GetComponent<Image>()) return RectOf(*p);
+    return CanvasRect(*canvas);
+}
+
+}  // namespace dh

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "app/render/Font.h"
+#include "app/render/Gl.h"
+#include "app/render/Shader.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UIRect.h"
+
+namespace dh {
+
+class Scene;
+
+// Draws every canvas of the scene over the world, in scene order (later objects on top, as the
+// pointer hit test sees them): images with their sprite's shape and colour, slider fills and
+// knobs, and texts.
+class UiRenderer {
+public:
+    // Throws std::runtime_error when the shaders do not build; a missing font only costs the texts.
+    void Init(const Font* font);
+    ~UiRenderer();
+    void Draw(const Scene& scene, Vector2 screen);
+    int ElementsDrawn() const { return drawn_; }
+
+    struct ShapeStyle {
+        int shape = 0;  // 0 rect, 1 circle, 2 ring, 3 triangle, 5 vignette, 6 splatter
+        float radius = 0, border = 0, thickness = 0;
+        Color borderColor = Color::Clear();
+    };
+
+private:
+    void Shape(const UIRect::ScreenRect& rect, Color color, const ShapeStyle& style);
+    void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth);
+    void Upload(const std::vector<float>& vertices);
+
+    Shader shader_;
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+    const Font* font_ = nullptr;
+    Vector2 screen_{1, 1};
+    int drawn_ = 0;
+    GLint uShape_ = -1, uColor_ = -1, uSize_ = -1, uParams_ = -1, uBorder_ = -1, uScreen_ = -1;
+};
+
+}  // namespace dh

@@ -1,0 +1,161 @@
+#include "app/render/WorldView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace dh {
+
+namespace {
+
+Color ReadColor(const nlohmann::json& j, Color fallback) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    for (auto& v : j)
+        if (!v.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+float Length(Vector3 v) { return v.Magnitude(); }
+
+Vector3 AxisLengths(const Mat4& m) {
+    return {Length(m.TransformDirection({1, 0, 0})), Length(m.TransformDirection({0, 1, 0})),
+            Length(m.TransformDirection({0, 0, 1}))};
+}
+
+bool Carries(const GameObject& holder, const GameObject* camera) {
+    for (const GameObject* o = camera; o; o = o->Parent())
+        if (o == &holder) return true;
+    return false;
+}
+
+}  // namespace
+
+SurfaceLook LookOf(const Material& material) {
+    static const std::pair<const char*, int> kinds[] = {
+        {"wood", SurfaceLook::Wood},   {"plaster", SurfaceLook::Plaster}, {"tiles", SurfaceLook::Tiles},
+        {"paper", SurfaceLook::Paper}, {"painting", SurfaceLook::Painting}, {"metal", SurfaceLook::Metal},
+        {"fabric", SurfaceLook::Fabric}, {"skin", SurfaceLook::Skin},      {"building", SurfaceLook::Building},
+    };
+    SurfaceLook look;
+    for (auto& [name, kind] : kinds)
+        if (material.texture == name) look.kind = kind;
+    look.color = material.color;
+    look.emission = material.emission;
+    const nlohmann::json& d = material.data;
+    if (d.is_object()) {
+        if (d.contains("scale") && d["scale"].is_number()) look.scale = std::max(0.01f, d["scale"].get<float>());
+        if (d.contains("color2")) look.color2 = ReadColor(d["color2"], look.color2);
+        if (d.contains("torn") && d["torn"].is_boolean()) look.torn = d["torn"].get<bool>();
+    }
+    return look;
+}
+
+SurfaceLook DefaultLook(Vector3 size) {
+    float largest = std::max({size.x, size.y, size.z});
+    SurfaceLook look;
+    if (largest >= 2.5f) {
+        look.kind = SurfaceLook::Building;
+    } else if (largest >= 0.8f) {
+        look.kind = SurfaceLook::Wood;
+        look.color = {0.24f, 0.15f, 0.09f, 1};
+    } else {
+        look.kind = SurfaceLook::Metal;
+        look.color = {0.62f, 0.52f, 0.3f, 1};
+    }
+    return look;
+}
+
+Mat4 WorldMatrix(const GameObject& object) {
+    const Transform& t = object.transform;
+    Mat4 local = Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+    if (const GameObject* parent = object.Parent()) return WorldMatrix(*parent) * local;
+    return local;
+}
+
+WorldView GatherWorld(const Scene& scene, int maxLights) {
+    WorldView view;
+    const GameObject* cameraObject = nullptr;
+    // The main camera, as the engine picks it, without needing a running engine.
+    for (const char* wantTag : {"MainCamera", ""}) {
+        for (auto& o : scene.Objects()) {
+            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            const Camera* c = o->GetComponent<Camera>();
+            if (!c || !c->enabled || (*wantTag && o->tag != wantTag)) continue;
+            cameraObject = o.get();
+            view.hasCamera = true;
+            view.eye = o->transform.Position();
+            view.rotation = o->transform.Rotation();
+            view.fieldOfView = c->fieldOfView;
+            view.nearPlane = c->nearClipPlane;
+            view.farPlane = c->farClipPlane;
+            break;
+        }
+        if (cameraObject) break;
+    }
+
+    for (auto& o : scene.Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->Components()) {
+            if (!c->enabled) continue;
+            if (auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
+                DrawItem item;
+                Mat4 world = WorldMatrix(*o);
+                const BoxCollider* box = o->GetComponent<BoxCollider>();
+                if (mesh->mesh == "cube" && box && !box->isTrigger)
+                    world = world * Mat4::Translation(box->center) * Mat4::Scale(box->size);
+                item.model = world;
+                item.mesh = mesh->mesh;
+                auto material = mesh->material();
+                item.look = material ? LookOf(*material) : DefaultLook(AxisLengths(world));
+                item.transparent = item.look.color.a < 0.99f;
+                item.depth = (world.TransformPoint({0, 0, 0}) - view.eye).Magnitude();
+                view.items.push_back(std::move(item));
+            } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                DrawItem item;
+                item.model = WorldMatrix(*o);
+                item.mesh = "quad";
+                Color tint = sprite->sprite ? sprite->sprite->color : Color::White();
+                item.look.kind = SurfaceLook::Paper;
+                item.look.color = {tint.r * sprite->color.r, tint.g * sprite->color.g, tint.b * sprite->color.b,
+                                   tint.a * sprite->color.a};
+                item.transparent = true;
+                item.doubleSided = true;
+                item.depth = (item.model.TransformPoint({0, 0, 0}) - view.eye).Magnitude();
+                if (item.look.color.a > 0.001f) view.items.push_back(std::move(item));
+            } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
+                if (light->intensity <= 0) continue;
+                LightItem l;
+                l.type = light->lightType;
+                l.position = o->transform.Position();
+                l.direction = o->transform.Forward();
+                l.color = light->color;
+                l.intensity = light->intensity;
+                l.range = light->range;
+                l.spotAngle = light->spotAngle;
+                l.carried = Carries(*o, cameraObject);
+                view.lights.push_back(l);
+            }
+        }
+    }
+
+    // The budget goes to the player's own light first, then to the lamps that reach nearest.
+    auto reach = [&](const LightItem& l) {
+        if (l.carried) return -1e9f;
+        if (l.type == LightType::Directional) return -1e8f;
+        return (l.position - view.eye).Magnitude() - l.range;
+    };
+    std::stable_sort(view.lights.begin(), view.lights.end(),
+                     [&](const LightItem& a, const LightItem& b) { return reach(a) < reach(b); });
+    if (static_cast<int>(view.lights.size()) > maxLights) view.lights.resize(std::max(0, maxLights));
+    return view;
+}
+
+}  // namespace dh

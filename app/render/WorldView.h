@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/render/Mat4.h"
+#include "engine/math/Color.h"
+#include "engine/render/Light.h"
+
+namespace dh {
+
+class Scene;
+struct Material;
+
+// How a surface is drawn: one of the shader's procedural surfaces, its colours and parameters.
+struct SurfaceLook {
+    enum Kind { Plain = 0, Wood = 1, Plaster = 2, Tiles = 3, Paper = 4, Painting = 5, Metal = 6, Building = 7,
+                Fabric = 8, Skin = 9 };
+    int kind = Plain;
+    Color color = Color::White();
+    Color color2 = Color::Black();
+    float scale = 1;
+    bool torn = false;
+    float emission = 0;
+};
+
+// A material's look: its texture names the surface ("wood", "plaster", "tiles", "paper",
+// "painting", "metal", "fabric", "skin", else plain); its data may set "scale", "color2" and
+// "torn" (a painting with a piece missing).
+SurfaceLook LookOf(const Material& material);
+// What a mesh without a material looks like, from the size of its box in metres: rooms (walls,
+// floors, ceilings) are an old building's floorboards and plaster, doors and furniture dark
+// wood, small things worn brass that catches the torch.
+SurfaceLook DefaultLook(Vector3 worldSize);
+
+struct DrawItem {
+    Mat4 model;
+    std::string mesh;
+    SurfaceLook look;
+    bool transparent = false;
+    bool doubleSided = false;
+    float depth = 0;  // distance from the eye, for sorting the transparent ones
+};
+
+struct LightItem {
+    LightType type = LightType::Point;
+    Vector3 position{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;
+    bool carried = false;  // on the camera or one of its parents: the player's own light
+};
+
+// Everything the world pass draws this frame, read from the scene and never written back.
+struct WorldView {
+    bool hasCamera = false;
+    Vector3 eye{0, 0, 0};
+    Quaternion rotation;
+    float fieldOfView = 60, nearPlane = 0.05f, farPlane = 100;
+    std::vector<DrawItem> items;
+    std::vector<LightItem> lights;  // the most important first, at most the light budget
+};
+
+// The world matrix of an object: its own transform composed up the parent chain.
+class GameObject;
+Mat4 WorldMatrix(const GameObject& object);
+
+// The mesh renderers and sprite renderers on active objects, the enabled lights with an
+// intensity above zero (the player's own first, then the nearest), and the main camera.
+// A cube on an object with a solid box collider takes the collider's box, so a wall is drawn
+// exactly where it stops the player.
+WorldView GatherWorld(const Scene& scene, int maxLights);
+
+}  // namespace dh

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/console/Console.h"
+#include "engine/EngineFixture.h"
+
+namespace dh {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// The piano fixture with the ads controller, on the game's own offline service and settings.
+class AdCommandsTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Open();
+    }
+    // A new engine on the fixture, the old one (if any) shut down first.
+    void Open() {
+        console.reset();
+        engine.reset();
+        EngineConfig config;
+        config.dataDir = DataDir();
+        engine = std::make_unique<Engine>(config);
+        std::ifstream in(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/riddle_piano.json");
+        nlohmann::json doc = nlohmann::json::parse(in);
+        doc["objects"].push_back({{"name", "Ads"}, {"components", {{{"type", "AdsManager"}}}}});
+        ASSERT_TRUE(engine->LoadJsonNow(doc, "riddle_piano.json")) << engine->LastLoadError();
+        console = std::make_unique<Console>(*engine, out);
+    }
+    void TearDown() override {
+        console.reset();
+        EngineFixture::TearDown();
+    }
+    std::vector<std::string> Run(const std::vector<std::string>& commands) {
+        out.str("");
+        for (const auto& c : commands) console->Execute(c);
+        std::vector<std::string> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::ostringstream out;
+    std::unique_ptr<Console> console;
+};
+
+const std::string kRewardLine = "AD SHOWN piano  " + std::string(53, 'A');
+
+TEST_F(AdCommandsTest, FinishWatchesTheVideoToItsEndAndCloseEndsItUnwatched) {
+    for (auto [command, solved] : {std::pair<std::string, bool>{"ad finish", true}, {"ad close", false}}) {
+        SCOPED_TRACE(command);
+        Open();
+        Run({"seconds 3.5", "call AdsManager.ShowRewardedAd piano", "frames 1", "log"});
+        EXPECT_THAT(Run({"ad status"}), ElementsAre(HasSubstr("ad screen=video(")));
+        Run({command, "frames 1"});
+        std::vector<std::string> lines = Run({"log", "get World/Piano/Trigger:BoxCollider.enabled", "ad status"});
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), kRewardLine), solved ? 1 : 0);
+        EXPECT_THAT(lines, Contains(std::string("OnRewardedVideoClosed finished: ") + (solved ? "true" : "false")));
+        EXPECT_THAT(lines, Contains(std::string("BoxCollider.enabled = ") + (solved ? "false" : "true")));
+        EXPECT_THAT(lines.back(), HasSubstr("ad screen=none"));
+    }
+}
+
+TEST_F(AdCommandsTest, TheInterstitialClosesOnceItsCloseControlShows) {
+    EXPECT_THAT(Run({"seconds 3.5", "call AdsManager.ShowInterstitialAd", "frames 1", "ad interstitial close"}),
+                ElementsAre("error: the interstitial's close control is not shown yet"));
+    EXPECT_THAT(Run({"seconds 3", "ad interstitial close", "frames 1", "log"}),
+                AllOf(Contains("OnInterstitialClosed"), Not(Contains(StartsWith("error")))));
+}
+
+TEST_F(AdCommandsTest, CommandsWithNothingOnScreenOrOutOfShapeFail) {
+    struct Case {
+        std::string command, error;
+    } cases[] = {
+        {"ad finish", "error: no rewarded video is on screen"},
+        {"ad close", "error: no rewarded video is on screen"},
+        {"ad interstitial close", "error: no interstitial is on screen"},
+        {"ad", "error: usage: ad finish | ad close | ad interstitial close | ad status"},
+        {"ad finish now", "error: usage: ad finish | ad close | ad interstitial close | ad status"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(Run({c.command}), ElementsAre(c.error)) << c.command;
+}
+
+}  // namespace
+}  // namespace dh

@@ -1,0 +1,83 @@
+#include <filesystem>
+#include <sstream>
+
+#include "WindowFixture.h"
+#include "app/console/Runner.h"
+#include "app/desktop/WindowMode.h"
+#include "engine/render/Light.h"
+
+namespace dh::test {
+namespace {
+
+// The corridor fixture with a torch on the player's camera, looking down the corridor at the
+// middle wall.
+nlohmann::json CorridorWithTorch(float intensity) {
+    nlohmann::json scene = ReadJson(SceneSource("dev/corridor.json"));
+    ObjectIn(scene, "Player/Camera")["components"].push_back(
+        {{"type", "Light"}, {"lightType", "spot"}, {"intensity", intensity}, {"range", 15}, {"spotAngle", 45}});
+    return scene;
+}
+
+class FlashlightPicture : public WindowFixture {};
+
+TEST_F(FlashlightPicture, ThePoolIsBrighterThanItsSurroundingsAndSwitchingOffDarkens) {
+    LoadDocument(CorridorWithTorch(1.0f));
+    Steps(3);
+    Image8 lit = Picture();
+    double pool = MeanLuma(lit, 0.4f, 0.35f, 0.6f, 0.65f);
+    double rim = (MeanLuma(lit, 0.0f, 0.0f, 0.12f, 1.0f) + MeanLuma(lit, 0.88f, 0.0f, 1.0f, 1.0f)) / 2;
+    EXPECT_GT(pool, rim * 2.0) << "pool " << pool << ", edges " << rim;
+    EXPECT_GT(pool, 25.0) << "the pool should be clearly visible";
+
+    Object("Player/Camera").GetComponent<Light>()->enabled = false;
+    Steps(1);
+    Image8 dark = Picture();
+    double poolOff = MeanLuma(dark, 0.4f, 0.35f, 0.6f, 0.65f);
+    EXPECT_LT(poolOff, pool * 0.5) << "on " << pool << ", off " << poolOff;
+    EXPECT_LT(MeanLuma(dark, 0, 0, 1, 1), MeanLuma(lit, 0, 0, 1, 1));
+}
+
+TEST_F(FlashlightPicture, ABrighterTorchLightsMoreAndAnEmptySceneIsDark) {
+    LoadDocument(CorridorWithTorch(0.4f));
+    Steps(2);
+    double weak = MeanLuma(Picture(), 0.4f, 0.35f, 0.6f, 0.65f);
+    LoadDocument(CorridorWithTorch(1.5f));
+    Steps(2);
+    double strong = MeanLuma(Picture(), 0.4f, 0.35f, 0.6f, 0.65f);
+    EXPECT_GT(strong, weak * 1.3);
+
+    // No camera at all: the film pass over darkness, nothing but grain.
+    LoadDocument({{"name", "empty"}, {"objects", nlohmann::json::array()}});
+    Steps(1);
+    EXPECT_LT(MeanLuma(Picture(), 0, 0, 1, 1), 8.0);
+}
+
+TEST_F(FlashlightPicture, TheScreenshotCommandWritesAPngOfTheWindow) {
+    std::string dir = data.Path("shots");
+    std::filesystem::create_directories(dir);
+    game.reset();  // the program opens its own window
+    std::ostringstream out, err;
+    int code = RunProgram({"--scene-file", SceneSource("dev/corridor.json"), "--data-dir", data.Path("data"), "-e",
+                           "frames 2", "-e", "screenshot " + dir + "/mid.png", "--screenshot", dir + "/end.png",
+                           "--frames", "2"},
+                          out, err, RunWindow);
+    EXPECT_EQ(code, kExitOk) << out.str() << err.str();
+    for (const char* name : {"/mid.png", "/end.png"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir + name)) << name;
+        EXPECT_GT(std::filesystem::file_size(dir + name), 1000u) << name;
+    }
+}
+
+TEST(ScreenshotCommand, HeadlessRunsRefuseItWithAnErrorLine) {
+    std::ostringstream out, err;
+    int code = RunProgram({"--headless", "--scene-file", SceneSource("dev/corridor.json"), "-e", "screenshot x.png"},
+                          out, err);
+    EXPECT_EQ(code, kExitFailed);
+    EXPECT_NE(out.str().find("error: screenshot needs the game window"), std::string::npos) << out.str();
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunProgram({"--headless", "--screenshot", "x.png"}, out2, err2), kExitUsage);
+    EXPECT_NE(err2.str().find("need the game window"), std::string::npos) << err2.str();
+}
+
+}  // namespace
+}  // namespace dh::test

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "app/render/WorldView.h"
+#include "engine/EngineFixture.h"
+#include "engine/assets/Material.h"
+
+namespace dh::test {
+namespace {
+
+class WorldViewTest : public EngineFixture {};
+
+TEST_F(WorldViewTest, ACubeWithASolidBoxTakesTheBoxAndATriggerDoesNot) {
+    Load({{{"name", "Wall"},
+           {"position", {1, 1.5, 4}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {0.2, 3, 18}}, {"center", {0, 0.5, 0}}},
+                           {{"type", "MeshRenderer"}, {"mesh", "cube"}}}}},
+          {{"name", "Pickup"},
+           {"scale", {0.2, 0.05, 0.3}},
+           {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1.5, 2, 1.5}}},
+                           {{"type", "MeshRenderer"}, {"mesh", "cube"}}}}}});
+    WorldView view = GatherWorld(engine->CurrentScene(), 8);
+    ASSERT_EQ(view.items.size(), 2u);
+    const Mat4& wall = view.items[0].model;
+    Vector3 far = wall.TransformPoint({0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(far.x, 1.1f, 1e-4);
+    EXPECT_NEAR(far.y, 3.5f, 1e-4) << "the collider's centre lifts the box";
+    EXPECT_NEAR(far.z, 13, 1e-4);
+    EXPECT_EQ(view.items[0].look.kind, SurfaceLook::Building) << "a wall without a material";
+    Vector3 corner = view.items[1].model.TransformPoint({0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(corner.x, 0.1f, 1e-4) << "a trigger volume is not the pickup's shape";
+    EXPECT_EQ(view.items[1].look.kind, SurfaceLook::Metal);
+}
+
+TEST_F(WorldViewTest, TheCarriedLightComesFirstAndTheBudgetCutsTheFarthest) {
+    Load({{{"name", "Far"}, {"position", {0, 3, 40}}, {"components", {{{"type", "Light"}, {"range", 8}}}}},
+          {{"name", "Near"}, {"position", {0, 3, 2}}, {"components", {{{"type", "Light"}, {"range", 8}}}}},
+          {{"name", "Off"}, {"components", {{{"type", "Light"}, {"enabled", false}}}}},
+          {{"name", "Dimmed"}, {"components", {{{"type", "Light"}, {"intensity", 0}}}}},
+          {{"name", "Hidden"}, {"active", false}, {"components", {{{"type", "Light"}}}}},
+          {{"name", "Player"},
+           {"children",
+            {{{"name", "Camera"},
+              {"tag", "MainCamera"},
+              {"position", {0, 1.6, 0}},
+              {"components", {{{"type", "Camera"}, {"fieldOfView", 70}},
+                              {{"type", "Light"}, {"lightType", "spot"}, {"spotAngle", 50}}}}}}}}});
+    WorldView all = GatherWorld(engine->CurrentScene(), 8);
+    ASSERT_TRUE(all.hasCamera);
+    EXPECT_FLOAT_EQ(all.fieldOfView, 70);
+    EXPECT_NEAR(all.eye.y, 1.6f, 1e-5);
+    ASSERT_EQ(all.lights.size(), 3u) << "off, dimmed to 0 and hidden lights do not light";
+    EXPECT_TRUE(all.lights[0].carried);
+    EXPECT_EQ(all.lights[0].type, LightType::Spot);
+    EXPECT_NEAR(all.lights[1].position.z, 2, 1e-5);
+
+    WorldView two = GatherWorld(engine->CurrentScene(), 2);
+    ASSERT_EQ(two.lights.size(), 2u);
+    EXPECT_TRUE(two.lights[0].carried);
+    EXPECT_NEAR(two.lights[1].position.z, 2, 1e-5) << "the far lamp is dropped";
+}
+
+TEST(SurfaceLooks, MaterialsNameTheirSurfaceAndDefaultsFollowSize) {
+    Material m;
+    m.Read({{"texture", "painting"}, {"color", {0.5, 0.4, 0.3}}, {"torn", true}, {"scale", 2}});
+    SurfaceLook look = LookOf(m);
+    EXPECT_EQ(look.kind, SurfaceLook::Painting);
+    EXPECT_TRUE(look.torn);
+    EXPECT_FLOAT_EQ(look.scale, 2);
+    Material full;
+    full.Read({{"texture", "painting"}});
+    EXPECT_FALSE(LookOf(full).torn) << "the completed painting draws whole";
+    Material odd;
+    odd.Read({{"texture", "marble"}});
+    EXPECT_EQ(LookOf(odd).kind, SurfaceLook::Plain);
+
+    EXPECT_EQ(DefaultLook({10, 1, 18}).kind, SurfaceLook::Building);
+    EXPECT_EQ(DefaultLook({1.2f, 2.2f, 0.08f}).kind, SurfaceLook::Wood);
+    EXPECT_EQ(DefaultLook({0.2f, 0.05f, 0.3f}).kind, SurfaceLook::Metal);
+}
+
+}  // namespace
+}  // namespace dh::test

@@ -45,7 +45,9 @@ std::string Str(Quaternion q) {
 class RiddleTest : public test::EngineFixture {
 protected:
     void TearDown() override {
-        if (engine) EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
+        if (engine) {
+            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
+        }
         EngineFixture::TearDown();
     }
     bool Shown(const std::string& path) { return Object(path).activeSelf(); }

@@ -119,5 +119,42 @@ TEST_F(WindowInput, EscapeWithoutAPausePanelChangesNothing) {
     EXPECT_TRUE(engine().Errors().empty());
 }
 
+// A floor with a pause panel: Escape pauses it, and so does the window losing its focus, as a
+// phone app going to the background does.
+class WindowPause : public WindowFixture {
+protected:
+    void LoadPausable() {
+        nlohmann::json objects = nlohmann::json::array();
+        for (const char* name : {"PauseButton", "ResumeButton", "ExitButton", "Controls", "Buttons", "Info", "Objects"})
+            objects.push_back({{"name", name}});
+        objects.push_back({{"name", "Pause"},
+                           {"components",
+                            {{{"type", "PauseScr"}, {"pauseButt", "PauseButton"}, {"resumeButt", "ResumeButton"},
+                              {"exitButton", "ExitButton"}, {"controlls", "Controls"}, {"buttons", "Buttons"},
+                              {"info", "Info"}, {"objects", "Objects"}}}}});
+        LoadDocument({{"name", "pausable"}, {"objects", objects}});
+        Steps(1);
+    }
+};
+
+TEST_F(WindowPause, EscapeAndLosingFocusPauseTheGame) {
+    LoadPausable();
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    Steps(1);
+    EXPECT_FLOAT_EQ(engine().time.timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(engine().listenerVolume, 0.0f);
+    EXPECT_FALSE(Object("Controls").activeSelf());
+
+    LoadPausable();
+    engine().time.timeScale = 1;
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    Steps(1);
+    EXPECT_FLOAT_EQ(engine().time.timeScale, 0.0f);
+    EXPECT_TRUE(engine().Errors().empty()) << engine().Errors().front();
+}
+
 }  // namespace
 }  // namespace dh::test

@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/console/Runner.h"
-#include "engine/input/InputFeed.h"
+#include "tests/app/PlayScript.h"
 
 namespace dh {
 namespace {
 
-// The piano and clock fixtures played by their scripts, through the joystick and presses only.
-std::vector<std::string> Play(const std::string& scene, const std::string& script, int& exitCode) {
-    InputFeed::Reset();
-    const std::string dev = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/";
-    std::ostringstream out, err;
-    exitCode = RunProgram({"--headless", "--scene-file", dev + scene, "--script", dev + script}, out, err);
-    InputFeed::Reset();
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!err.str().empty()) lines.push_back("stderr: " + err.str());
-    return lines;
-}
 
 TEST(RiddleScripts, ThePianoGivesOutItsNoteTwoSecondsAfterTheMelody) {
     int exitCode = -1;
@@ -49,7 +34,7 @@ TEST(RiddleScripts, ThePianoGivesOutItsNoteTwoSecondsAfterTheMelody) {
         "World/Note2 active=false",
         "Player position=(1.5000, 0.9000, 1.5000)",
     };
-    EXPECT_EQ(Play("riddle_piano.json", "riddle_piano.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_piano.json", "riddle_piano.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -69,7 +54,7 @@ TEST(RiddleScripts, ThePianoClosedUnsolvedKeepsItsPromptAndForgetsTheInput) {
         "BoxCollider.enabled = true",
         "Player position=(0.0000, 0.9000, -0.5000)",
     };
-    EXPECT_EQ(Play("riddle_piano.json", "riddle_piano_close.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_piano.json", "riddle_piano_close.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -107,7 +92,7 @@ TEST(RiddleScripts, TheClockSetToTwentyPastEightSlidesThePaintingAndHandsTheView
         "Canvas/LookArea active=true",
         "Player position=(0.9373, 0.9000, 5.8484)",
     };
-    EXPECT_EQ(Play("riddle_clock.json", "riddle_clock.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_clock.json", "riddle_clock.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -126,7 +111,7 @@ TEST(RiddleScripts, TheClockClosedUnsolvedKeepsItsHands) {
         "Canvas/Buttons/ClockButton active=false",
         "BoxCollider.enabled = false",
     };
-    EXPECT_EQ(Play("riddle_clock.json", "riddle_clock_close.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_clock.json", "riddle_clock_close.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 

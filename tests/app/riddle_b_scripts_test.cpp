@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/console/Runner.h"
-#include "engine/input/InputFeed.h"
+#include "tests/app/PlayScript.h"
 
 namespace dh {
 namespace {
 
-// The code locks and the cell puzzle played from their fixture scenes, by the joystick and presses.
-std::vector<std::string> Play(const std::string& sceneFile, const std::string& script, int& exitCode) {
-    InputFeed::Reset();
-    const std::string dev = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/";
-    std::ostringstream out, err;
-    exitCode = RunProgram({"--headless", "--scene-file", dev + sceneFile, "--script", dev + script}, out, err);
-    InputFeed::Reset();
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!err.str().empty()) lines.push_back("stderr: " + err.str());
-    return lines;
-}
 
 TEST(RiddleBScripts, TheTrapShutsTheDoorBehindThePlayerAndItsCodeLockLetsThemOut) {
     int exitCode = -1;
@@ -51,7 +36,7 @@ TEST(RiddleBScripts, TheTrapShutsTheDoorBehindThePlayerAndItsCodeLockLetsThemOut
         "DoorScr.open = true",
         "Player position=(-2.0000, 0.9000, 1.5000)",
     };
-    EXPECT_EQ(Play("riddle_pincode.json", "riddle_pincode.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_pincode.json", "riddle_pincode.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -77,7 +62,7 @@ TEST(RiddleBScripts, TheSafeSwingsOpenOnItsCodeAndItsKeyOpensTheWardDoor) {
         "DoorScr.open = true",
         "Player position=(2.1422, 0.9000, 4.0534)",
     };
-    EXPECT_EQ(Play("riddle_pincode.json", "riddle_safe.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_pincode.json", "riddle_safe.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -96,7 +81,7 @@ TEST(RiddleBScripts, WalkingAwayFromAKeypadClosesItAndDropsTheDigits) {
         "Text.text = ",
         "PinSafeboxScr.open = false",
     };
-    EXPECT_EQ(Play("riddle_pincode.json", "riddle_pincode_leave.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_pincode.json", "riddle_pincode_leave.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -129,7 +114,7 @@ TEST(RiddleBScripts, LightingAllCellsUnlocksThePuzzleDoor) {
         "DoorScr.open = true",
         "Player position=(-2.0000, 0.9000, 7.5000)",
     };
-    EXPECT_EQ(Play("riddle_cells.json", "riddle_cells.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_cells.json", "riddle_cells.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -150,7 +135,7 @@ TEST(RiddleBScripts, ClosingTheCellPuzzleUnsolvedKeepsItsCells) {
         "PuzzleButtonScr.active = true",
         "Image.sprite = cellOn",
     };
-    EXPECT_EQ(Play("riddle_cells.json", "riddle_cells_close.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("riddle_cells.json", "riddle_cells_close.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 

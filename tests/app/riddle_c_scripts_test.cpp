@@ -1,28 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/console/Runner.h"
-#include "engine/input/InputFeed.h"
+#include "tests/app/PlayScript.h"
 
 namespace dh {
 namespace {
 
 // The fifteen-puzzle fixture played by its scripts, through the joystick and presses only.
 std::vector<std::string> Play(const std::string& script, int& exitCode) {
-    InputFeed::Reset();
-    const std::string dev = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/";
-    std::ostringstream out, err;
-    exitCode =
-        RunProgram({"--headless", "--scene-file", dev + "riddle_fifteen.json", "--script", dev + script}, out, err);
-    InputFeed::Reset();
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!err.str().empty()) lines.push_back("stderr: " + err.str());
-    return lines;
+    return test::PlayScript("riddle_fifteen.json", script, exitCode);
 }
 
 TEST(FifteenScripts, SolvedInTwentyFourMovesTheBoxOpensAndGivesUpItsKey) {

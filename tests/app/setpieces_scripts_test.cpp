@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/console/Runner.h"
-#include "engine/input/InputFeed.h"
+#include "tests/app/PlayScript.h"
 
 namespace dh {
 namespace {
 
-// The set-piece fixtures played by their scripts, through the joystick and the prompts only.
-std::vector<std::string> Play(const std::string& scene, const std::string& script, int& exitCode) {
-    InputFeed::Reset();
-    const std::string dev = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/";
-    std::ostringstream out, err;
-    exitCode = RunProgram({"--headless", "--scene-file", dev + scene, "--script", dev + script}, out, err);
-    InputFeed::Reset();
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!err.str().empty()) lines.push_back("stderr: " + err.str());
-    return lines;
-}
 
 TEST(SetPieceScripts, TheFallingPaintingDropsWhenThePlayerWalksIntoItsVolume) {
     int exitCode = -1;
@@ -34,7 +19,7 @@ TEST(SetPieceScripts, TheFallingPaintingDropsWhenThePlayerWalksIntoItsVolume) {
         "World/FallingPainting position=(-3.0000, 0.6000, 9.8500)",
         "World/FallingPainting rotation=(0.0000, -0.8910, -0.4540, 0.0000)",
     };
-    EXPECT_EQ(Play("setpieces_paintings.json", "setpieces_falling_painting.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("setpieces_paintings.json", "setpieces_falling_painting.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -62,7 +47,7 @@ TEST(SetPieceScripts, TwoFragmentsCompleteTheTornPaintingAndReleaseTheDoctorWhoW
         "NavMeshAgent.enabled = false",
         "NavMeshAgent.enabled = true",
     };
-    std::vector<std::string> lines = Play("setpieces_paintings.json", "setpieces_torn_painting.txt", exitCode);
+    std::vector<std::string> lines = test::PlayScript("setpieces_paintings.json", "setpieces_torn_painting.txt", exitCode);
     EXPECT_EQ(exitCode, 0);
     // The last line is where the Doctor's agent has taken him after a second of walking: its
     // exact value is the navigation's business, that he has left his room toward the player is ours.
@@ -94,7 +79,7 @@ TEST(SetPieceScripts, TheBookPlacedInTheShelfOpensItTwoSecondsAfterItArrives) {
         "World/Shelf position=(12.3117, 1.0000, -18.2934)",
         "World/Shelf/Book position=(12.3117, 1.2000, -18.4884)",
     };
-    EXPECT_EQ(Play("setpieces_bookshelf.json", "setpieces_bookshelf.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("setpieces_bookshelf.json", "setpieces_bookshelf.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -109,7 +94,7 @@ TEST(SetPieceScripts, TheScreamerScreamsOnceAsItsDoorSwingsPastTheThresholdAndIs
         "World/Screamer active=true",
         "World/Screamer active=false",
     };
-    EXPECT_EQ(Play("setpieces_scares.json", "setpieces_screamer.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("setpieces_scares.json", "setpieces_screamer.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -127,7 +112,7 @@ TEST(SetPieceScripts, TheSpiritShowsExactlyWhileTheFlickeringLampIsOff) {
         "Light.enabled = false",
         "World/Spirit active=true",
     };
-    EXPECT_EQ(Play("setpieces_scares.json", "setpieces_flicker.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("setpieces_scares.json", "setpieces_flicker.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -159,7 +144,7 @@ TEST(SetPieceScripts, TheForcedLookHoldsTheViewUntilTheGirlReachesTheEndOfHerRun
         "World/Girl2 active=false",
         "World/Girl2 position=(5.7500, 0.0000, 19.0000)",
     };
-    EXPECT_EQ(Play("setpieces_girls.json", "setpieces_forced_look.txt", exitCode), expected);
+    EXPECT_EQ(test::PlayScript("setpieces_girls.json", "setpieces_forced_look.txt", exitCode), expected);
     EXPECT_EQ(exitCode, 0);
 }
 

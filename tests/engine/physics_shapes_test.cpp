@@ -14,7 +14,7 @@ namespace dh {
 namespace {
 
 // One collider of an overlap case, placed on its own object.
-struct Spec {
+struct ShapeCase {
     char kind;  // 'b'ox, 's'phere, 'c'apsule
     Vector3 position;
     Vector3 euler{0, 0, 0};
@@ -25,21 +25,21 @@ struct Spec {
     int direction = 1;
 };
 
-Spec Box(Vector3 p, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) { return {'b', p, euler, scale}; }
-Spec Sphere(Vector3 p, float r, Vector3 scale = {1, 1, 1}) {
-    Spec s{'s', p, {0, 0, 0}, scale};
+ShapeCase Box(Vector3 p, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) { return {'b', p, euler, scale}; }
+ShapeCase Sphere(Vector3 p, float r, Vector3 scale = {1, 1, 1}) {
+    ShapeCase s{'s', p, {0, 0, 0}, scale};
     s.radius = r;
     return s;
 }
-Spec CapsuleAlong(int direction, Vector3 p, float r, float height) {
-    Spec s{'c', p};
+ShapeCase CapsuleAlong(int direction, Vector3 p, float r, float height) {
+    ShapeCase s{'c', p};
     s.radius = r;
     s.height = height;
     s.direction = direction;
     return s;
 }
 
-Collider& Make(Scene& scene, const Spec& s) {
+Collider& Make(Scene& scene, const ShapeCase& s) {
     GameObject& o = scene.CreateObject("shape");
     o.transform.localPosition = s.position;
     o.transform.SetLocalEulerAngles(s.euler);
@@ -64,7 +64,7 @@ Collider& Make(Scene& scene, const Spec& s) {
 TEST(PhysicsShapes, OverlapTableCoversEveryPairOfKinds) {
     struct Case {
         const char* what;
-        Spec a, b;
+        ShapeCase a, b;
         bool overlap;
     };
     const Case cases[] = {

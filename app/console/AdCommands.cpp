@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/console/CommandText.h"
 #include "app/console/Console.h"
 #include "engine/ads/AdSystem.h"
 
@@ -10,19 +11,7 @@ namespace dh {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && IsSpace(s[i])) ++i;
-        std::size_t start = i;
-        while (i < s.size() && !IsSpace(s[i])) ++i;
-        if (i > start) words.push_back(s.substr(start, i - start));
-    }
-    return words;
-}
+using commandtext::Words;
 
 const char* kUsage = "usage: ad finish | ad close | ad interstitial close | ad status";
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/console/CommandText.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -15,13 +16,8 @@ namespace dh {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
+using commandtext::IsSpace;
+using commandtext::Trim;
 
 std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
     s = Trim(s);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/console/CommandText.h"
 #include "app/console/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,29 +21,12 @@ namespace dh {
 
 namespace {
 
+using commandtext::Trim;
+using commandtext::Words;
+
 // The fingers the commands own, chosen high so that they stay clear of the ones a script feeds.
 constexpr int kDragFinger = 8;
 constexpr int kStickFinger = 9;
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && IsSpace(s[i])) ++i;
-        std::size_t start = i;
-        while (i < s.size() && !IsSpace(s[i])) ++i;
-        if (i > start) words.push_back(s.substr(start, i - start));
-    }
-    return words;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string_view Unquote(std::string_view s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);

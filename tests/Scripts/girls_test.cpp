@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/CharacterController.h"
+#include "tests/Scripts/RigCanvas.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/MathAsserts.h"
 
@@ -38,16 +39,7 @@ json Volume(const std::string& name, Vector3 at, json behaviour) {
 // Each run ends in a volume named "GirlDelete". The forced look comes last in the scene, so that it
 // turns the camera toward where the girl stands after her own step of the frame.
 json GirlsScene() {
-    json canvas = {{"name", "Canvas"},
-                   {"components", {{{"type", "Canvas"}}}},
-                   {"children",
-                    {{{"name", "Stick"},
-                      {"position", {-600, -300, 0}},
-                      {"components", {{{"type", "UIRect"}, {"size", {200, 200}}}, {{"type", "OnScreenJoystick"}}}},
-                      {"children", {{{"name", "Handle"}, {"components", {{{"type", "UIRect"}, {"size", {80, 80}}}}}}}}},
-                     {{"name", "LookArea"},
-                      {"position", {400, 0, 0}},
-                      {"components", {{{"type", "UIRect"}, {"size", {800, 1000}}}, {{"type", "TouchField"}}}}}}}};
+    json canvas = test::RigCanvas();
     json floor = {{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}}}};
     json player = {{"name", "Player"},
                    {"tag", "Player"},

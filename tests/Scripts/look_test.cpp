@@ -12,6 +12,7 @@
 #include "Scripts/Player/JoyStickScr.h"
 #include "Scripts/Player/TouchField.h"
 #include "engine/input/InputFeed.h"
+#include "tests/Scripts/RigCanvas.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace dh {
@@ -25,17 +26,7 @@ constexpr Vector2 kLook{1360, 540};        // inside the rig's look area (x 960.
 
 // The floors' rig: the look area comes before the body, so the body reads this frame's drag.
 json RigScene() {
-    json canvas = {
-        {"name", "Canvas"},
-        {"components", {{{"type", "Canvas"}}}},
-        {"children",
-         {{{"name", "Stick"},
-           {"position", {-600, -300, 0}},
-           {"components", {{{"type", "UIRect"}, {"size", {200, 200}}}, {{"type", "OnScreenJoystick"}}}},
-           {"children", {{{"name", "Handle"}, {"components", {{{"type", "UIRect"}, {"size", {80, 80}}}}}}}}},
-          {{"name", "LookArea"},
-           {"position", {400, 0, 0}},
-           {"components", {{{"type", "UIRect"}, {"size", {800, 1000}}}, {{"type", "TouchField"}}}}}}}};
+    json canvas = test::RigCanvas();
     json floor = {{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {100, 1, 100}}}}}};
     json player = {{"name", "Player"},
                    {"position", {0, 0.91, 0}},

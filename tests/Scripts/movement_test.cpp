@@ -11,6 +11,7 @@
 #include "Scripts/Player/RigidbodyWalker.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputFeed.h"
+#include "tests/Scripts/RigCanvas.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace dh {
@@ -22,12 +23,6 @@ using nlohmann::json;
 constexpr Vector2 kStickCentre{360, 240};
 constexpr float kDt = 1.0f / 60;
 
-json Stick() {
-    return {{"name", "Stick"},
-            {"position", {-600, -300, 0}},
-            {"components", {{{"type", "UIRect"}, {"size", {200, 200}}}, {{"type", "OnScreenJoystick"}}}},
-            {"children", {{{"name", "Handle"}, {"components", {{{"type", "UIRect"}, {"size", {80, 80}}}}}}}}};
-}
 
 // The floors' rig standing on a wide floor, its feet at y = 0.01.
 json RigScene(float bodyYaw) {
@@ -44,13 +39,7 @@ json RigScene(float bodyYaw) {
                       {"_camera", "Player/Camera"},
                       {"_model", "Player"}}}},
                    {"children", {{{"name", "Camera"}}}}};
-    json canvas = {{"name", "Canvas"},
-                   {"components", {{{"type", "Canvas"}}}},
-                   {"children",
-                    {Stick(),
-                     {{"name", "LookArea"},
-                      {"position", {400, 0, 0}},
-                      {"components", {{{"type", "UIRect"}, {"size", {800, 1000}}}, {{"type", "TouchField"}}}}}}}};
+    json canvas = test::RigCanvas();
     json floor = {{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {100, 1, 100}}}}}};
     return {{"name", "rigTest"},
             {"assets", {{"AudioClip", {{"steps", {{"length", 1}}}}}}},
@@ -116,13 +105,7 @@ json WalkerScene(bool controller, bool wall) {
                      {{"type", "RigidbodyWalker"}, {"cam", "Walker/Cam"}}}},
                    {"children", {{{"name", "Cam"}}}}};
     if (controller) walker["components"].push_back({{"type", "CharacterController"}});
-    json canvas = {{"name", "Canvas"},
-                   {"components", {{{"type", "Canvas"}}}},
-                   {"children",
-                    {Stick(),
-                     {{"name", "Look"},
-                      {"position", {400, 0, 0}},
-                      {"components", {{{"type", "UIRect"}, {"size", {800, 1000}}}, {{"type", "FixedTouchField"}}}}}}}};
+    json canvas = test::RigCanvas("FixedTouchField", "Look");
     json objects = {canvas, walker};
     if (wall) objects.push_back({{"name", "Wall"}, {"position", {0, 0, 1.5}}, {"components", {{{"type", "BoxCollider"}, {"size", {10, 10, 1}}}}}});
     return {{"name", "walkerTest"}, {"objects", objects}};

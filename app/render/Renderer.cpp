@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/render/ScreenShaders.h"
+#include "app/render/ShaderNoise.h"
 #include "app/render/WorldShaders.h"
 #include "engine/core/Scene.h"
 
@@ -45,7 +46,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     try {
-        world_.Build("world", shaders::kWorldVertex, shaders::kWorldFragment);
+        world_.Build("world", shaders::kWorldVertex, shaders::kWorldFragment, shaders::kValueNoise);
         post_.Build("film", shaders::kPostVertex, shaders::kPostFragment);
         std::string fontError;
         fontLoaded_ = font_.Load(Font::kDefaultPath, fontError);

@@ -67,16 +67,6 @@ float Box(vec2 p, vec2 halfSize, float r) {
     vec2 d = abs(p) - halfSize + r;
     return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
 }
-float Hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 void main() {
     if (uShape == 5 || uShape == 6) {
         vec2 q = vUv * 2.0 - 1.0;

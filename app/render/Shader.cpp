@@ -7,8 +7,8 @@ namespace dh {
 
 namespace {
 
-GLuint Compile(const std::string& name, GLenum stage, const char* body) {
-    std::string source = Shader::Prefix() + body;
+GLuint Compile(const std::string& name, GLenum stage, const char* library, const char* body) {
+    std::string source = Shader::Prefix() + library + body;
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -41,9 +41,10 @@ std::string Shader::Prefix() {
 #endif
 }
 
-void Shader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody) {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+void Shader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                   const char* fragmentLibrary) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, "", vertexBody);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentLibrary, fragmentBody);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/render/ScreenShaders.h"
+#include "app/render/ShaderNoise.h"
 #include "app/render/UiLayout.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Scene.h"
@@ -48,7 +49,7 @@ bool IsJoystickHandle(const GameObject& o) {
 
 void UiRenderer::Init(const Font* font) {
     font_ = font;
-    shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment);
+    shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, shaders::kValueNoise);
     uShape_ = shader_.Uniform("uShape");
     uColor_ = shader_.Uniform("uColor");
     uSize_ = shader_.Uniform("uSize");

@@ -52,16 +52,6 @@ uniform int uSurface;      // 0 plain, 1 wood, 2 plaster, 3 tiles, 4 paper, 5 pa
 uniform vec4 uParams;      // x: pattern scale, y: torn, z: variant, w: roughness
 uniform float uEmission;
 
-float Hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 float Fbm(vec2 p) {
     float s = 0.0, a = 0.5;
     for (int i = 0; i < 4; ++i) {

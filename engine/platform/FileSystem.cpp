@@ -15,7 +15,7 @@ namespace dh {
 namespace {
 
 struct InjectedFaults {
-    std::optional<std::size_t> writeLimit;
+    std::optional<std::size_t> writeLimit;  // room left on the pretend device
     bool renames = false;
     bool creates = false;
 };
@@ -35,11 +35,11 @@ bool WriteFully(int fd, std::span<const uint8_t> bytes) {
     while (written < bytes.size()) {
         std::size_t chunk = bytes.size() - written;
         if (faults.writeLimit) {
-            if (written >= *faults.writeLimit) {
+            if (*faults.writeLimit == 0) {
                 errno = ENOSPC;
                 return false;
             }
-            chunk = std::min(chunk, *faults.writeLimit - written);
+            chunk = std::min(chunk, *faults.writeLimit);
         }
         ssize_t n = ::write(fd, bytes.data() + written, chunk);
         if (n < 0) {
@@ -51,6 +51,7 @@ bool WriteFully(int fd, std::span<const uint8_t> bytes) {
             return false;
         }
         written += static_cast<std::size_t>(n);
+        if (faults.writeLimit) *faults.writeLimit -= static_cast<std::size_t>(n);
     }
     return true;
 }

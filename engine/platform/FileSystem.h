@@ -30,8 +30,8 @@ public:
 
 // Lets a test play a full disk or a failing device without having one. Nothing outside tests calls it.
 struct WriteFault {
-    // WriteAtomic acts as if the device filled up (ENOSPC) once this many bytes of the temporary file
-    // are written; nullopt turns it off.
+    // WriteAtomic acts as if the device filled up (ENOSPC) once this many bytes in all have gone into
+    // temporary files from now on, across any number of writes; nullopt turns it off.
     static void FailWritesAfterForTesting(std::optional<std::size_t> bytes);
     // WriteAtomic's rename step fails with an I/O error.
     static void FailRenamesForTesting(bool fail);

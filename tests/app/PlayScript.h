@@ -8,20 +8,31 @@
 
 namespace dh::test {
 
-// Plays a fixture scene of scenes/dev with one of its scripts through the console runner, as
-// `darkhouse --headless --scene-file ... --script ...` would; the printed lines, and the exit code.
+// Runs the console runner in-process with these arguments; the printed lines, and the exit code.
 // The input feed is static, so it starts and ends empty.
-inline std::vector<std::string> PlayScript(const std::string& scene, const std::string& script, int& exitCode) {
+inline std::vector<std::string> PlayScript(const std::vector<std::string>& arguments, int& exitCode) {
     InputFeed::Reset();
-    const std::string dev = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/";
     std::ostringstream out, err;
-    exitCode = RunProgram({"--headless", "--scene-file", dev + scene, "--script", dev + script}, out, err);
+    exitCode = RunProgram(arguments, out, err);
     InputFeed::Reset();
     std::vector<std::string> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (!err.str().empty()) lines.push_back("stderr: " + err.str());
     return lines;
+}
+
+inline std::string DevFile(const std::string& name) { return std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/" + name; }
+
+// Plays a fixture scene of scenes/dev with one of its scripts, as `darkhouse --headless
+// --scene-file ... --script ...` would.
+inline std::vector<std::string> PlayScript(const std::string& scene, const std::string& script, int& exitCode) {
+    return PlayScript({"--headless", "--scene-file", DevFile(scene), "--script", DevFile(script)}, exitCode);
+}
+
+// The same for a scene of the game's catalogue, by index.
+inline std::vector<std::string> PlayScript(int scene, const std::string& script, int& exitCode) {
+    return PlayScript({"--headless", "--scene", std::to_string(scene), "--script", DevFile(script)}, exitCode);
 }
 
 }  // namespace dh::test

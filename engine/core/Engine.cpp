@@ -133,19 +133,16 @@ bool Engine::LoadNow(int index) {
 }
 
 bool Engine::LoadFileNow(const std::string& path, int index) {
-    try {
-        SwapScene(SceneLoader::LoadFile(path, assets_, index));
-        return true;
-    } catch (const std::exception& e) {
-        lastLoadError_ = e.what();
-        log.Write(std::string("error: scene not loaded: ") + e.what());
-        return false;
-    }
+    return LoadBuilt([&] { return SceneLoader::LoadFile(path, assets_, index); });
 }
 
 bool Engine::LoadJsonNow(const nlohmann::json& document, const std::string& sourceName, int index) {
+    return LoadBuilt([&] { return SceneLoader::LoadJson(document, sourceName, assets_, index); });
+}
+
+bool Engine::LoadBuilt(const std::function<std::unique_ptr<Scene>()>& build) {
     try {
-        SwapScene(SceneLoader::LoadJson(document, sourceName, assets_, index));
+        SwapScene(build());
         return true;
     } catch (const std::exception& e) {
         lastLoadError_ = e.what();
@@ -207,30 +204,33 @@ void Engine::Frame(double realDelta) {
     ApplyPendingLoad();
 }
 
-void Engine::StartNewComponents() {
-    // Objects made during a Start start in the next frame, like objects made during Update.
-    std::vector<GameObject*> objects;
+template <class Visit>
+void Engine::ForEachLiveComponent(bool started, Visit visit) {
+    // Objects made during a pass wait for the next frame. The list's storage is borrowed from the
+    // previous frame's pass, so a frame allocates nothing here once the scene has settled.
+    std::vector<GameObject*> objects = std::move(passObjects_);
+    objects.clear();
     for (auto& o : scene_->Objects()) objects.push_back(o.get());
     for (GameObject* o : objects) {
         for (std::size_t i = 0; i < o->Components().size(); ++i) {
             Component* c = o->Components()[i].get();
-            if (c->started_ || o->IsDestroyed() || !c->enabled || !o->activeInHierarchy()) continue;
-            c->started_ = true;
-            Guarded(c, "Start", [&] { c->Start(); });
+            if (c->started_ != started || o->IsDestroyed() || !c->enabled || !o->activeInHierarchy()) continue;
+            visit(*c);
         }
     }
+    passObjects_ = std::move(objects);
+}
+
+void Engine::StartNewComponents() {
+    // Objects made during a Start start in the next frame, like objects made during Update.
+    ForEachLiveComponent(false, [](Component& c) {
+        c.started_ = true;
+        Guarded(&c, "Start", [&] { c.Start(); });
+    });
 }
 
 void Engine::UpdateComponents() {
-    std::vector<GameObject*> objects;
-    for (auto& o : scene_->Objects()) objects.push_back(o.get());
-    for (GameObject* o : objects) {
-        for (std::size_t i = 0; i < o->Components().size(); ++i) {
-            Component* c = o->Components()[i].get();
-            if (!c->started_ || o->IsDestroyed() || !c->enabled || !o->activeInHierarchy()) continue;
-            Guarded(c, "Update", [&] { c->Update(); });
-        }
-    }
+    ForEachLiveComponent(true, [](Component& c) { Guarded(&c, "Update", [&] { c.Update(); }); });
 }
 
 void Engine::ApplyPendingLoad() {

@@ -136,7 +136,12 @@ public:
 
 private:
     void ReadCatalog();
+    bool LoadBuilt(const std::function<std::unique_ptr<Scene>()>& build);
     void SwapScene(std::unique_ptr<Scene> next);
+    // Visits each enabled component of the active objects present when the pass begins whose
+    // Start has run (started) or is still to run (!started).
+    template <class Visit>
+    void ForEachLiveComponent(bool started, Visit visit);
     void StartNewComponents();
     void UpdateComponents();
     void ApplyPendingLoad();
@@ -153,6 +158,7 @@ private:
     };
     std::optional<PendingLoadRequest> pending_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<GameObject*> passObjects_;
     std::vector<std::string> errors_;
     std::set<std::pair<const Component*, std::string>> reported_;
     std::string lastLoadError_;

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/reflect/FieldTraits.h"
-
 #include "engine/core/Scene.h"
 #include "engine/reflect/ComponentType.h"
 

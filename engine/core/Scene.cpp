@@ -23,9 +23,7 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
         auto last = std::find_if(objects_.begin(), objects_.end(),
                                  [&](auto& o) { return o.get() == parent; });
         auto insertAt = last == objects_.end() ? objects_.end() : last + 1;
-        while (insertAt != objects_.end() && (*insertAt)->transform.IsChildOf(parent->transform) &&
-               insertAt->get() != &ref)
-            ++insertAt;
+        while (insertAt != objects_.end() && (*insertAt)->transform.IsChildOf(parent->transform)) ++insertAt;
         objects_.insert(insertAt, std::move(object));
     } else {
         objects_.push_back(std::move(object));

@@ -22,11 +22,6 @@ using Json = nlohmann::json;
 
 // The name a component type is registered under; defined with the registry.
 std::string RegisteredTypeName(const std::type_info& type);
-// Finds a component of the given C++ type on an object (its first one).
-template <class T>
-T* FindComponentOn(GameObject& object) {
-    return object.GetComponent<T>();
-}
 
 // Shortest text that reads back as the same float.
 inline std::string FloatToString(float v) {
@@ -163,19 +158,20 @@ struct FieldTraits<Color> {
     static void Bind(Color&, const std::string&) {}
 };
 
+// The object a reference field names by its path.
+inline GameObject& ReferencedObject(const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
+    GameObject* o = ctx.FindObject(j.get<std::string>());
+    if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
+    return *o;
+}
+
 // A reference to an object: its path, or null for none.
 template <>
 struct FieldTraits<Ref<GameObject>> {
     static std::string Kind() { return "GameObject"; }
     static void FromJson(Ref<GameObject>& r, const Json& j, LoadContext& ctx, const std::string& field) {
-        if (j.is_null()) {
-            r = Ref<GameObject>();
-        } else {
-            if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
-            GameObject* o = ctx.FindObject(j.get<std::string>());
-            if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
-            r = Ref<GameObject>(o);
-        }
+        r = j.is_null() ? Ref<GameObject>() : Ref<GameObject>(&ReferencedObject(j, ctx));
         r.SetFieldName(field);
     }
     static std::string ToString(const Ref<GameObject>& r) {
@@ -193,11 +189,9 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (j.is_null()) {
             r = Ref<T>();
         } else {
-            if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
-            GameObject* o = ctx.FindObject(j.get<std::string>());
-            if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
-            T* c = FindComponentOn<T>(*o);
-            if (!c) throw FieldError("object \"" + o->Path() + "\" has no " + Kind());
+            GameObject& o = ReferencedObject(j, ctx);
+            T* c = o.GetComponent<T>();
+            if (!c) throw FieldError("object \"" + o.Path() + "\" has no " + Kind());
             r = Ref<T>(c);
         }
         r.SetFieldName(field);

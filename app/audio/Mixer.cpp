@@ -23,20 +23,10 @@ Listener ListenerOf(const Scene& scene, float volume, float timeScale) {
     Listener l;
     l.volume = volume;
     l.timeScale = timeScale;
-    const GameObject* chosen = nullptr;
-    for (auto& o : scene.Objects()) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        const Camera* c = o->GetComponent<Camera>();
-        if (!c || !c->enabled) continue;
-        if (o->tag == "MainCamera") {
-            chosen = o.get();
-            break;
-        }
-        if (!chosen) chosen = o.get();
-    }
-    if (chosen) {
-        l.position = chosen->transform.Position();
-        l.right = chosen->transform.Right();
+    // The ears are on the main camera, as the engine picks it.
+    if (const Camera* camera = Camera::MainOf(scene)) {
+        l.position = camera->gameObject->transform.Position();
+        l.right = camera->gameObject->transform.Right();
     }
     return l;
 }

@@ -82,23 +82,16 @@ Mat4 WorldMatrix(const GameObject& object) {
 
 WorldView GatherWorld(const Scene& scene, int maxLights) {
     WorldView view;
-    const GameObject* cameraObject = nullptr;
     // The main camera, as the engine picks it, without needing a running engine.
-    for (const char* wantTag : {"MainCamera", ""}) {
-        for (auto& o : scene.Objects()) {
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-            const Camera* c = o->GetComponent<Camera>();
-            if (!c || !c->enabled || (*wantTag && o->tag != wantTag)) continue;
-            cameraObject = o.get();
-            view.hasCamera = true;
-            view.eye = o->transform.Position();
-            view.rotation = o->transform.Rotation();
-            view.fieldOfView = c->fieldOfView;
-            view.nearPlane = c->nearClipPlane;
-            view.farPlane = c->farClipPlane;
-            break;
-        }
-        if (cameraObject) break;
+    const Camera* camera = Camera::MainOf(scene);
+    const GameObject* cameraObject = camera ? camera->gameObject : nullptr;
+    if (camera) {
+        view.hasCamera = true;
+        view.eye = cameraObject->transform.Position();
+        view.rotation = cameraObject->transform.Rotation();
+        view.fieldOfView = camera->fieldOfView;
+        view.nearPlane = camera->nearClipPlane;
+        view.farPlane = camera->farClipPlane;
     }
 
     for (auto& o : scene.Objects()) {

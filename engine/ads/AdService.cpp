@@ -26,6 +26,8 @@ std::string Text(const AdValue& value) {
         value);
 }
 
+constexpr int kBannerHeight = 50;
+
 const char* LevelName(AdLogLevel level) {
     switch (level) {
         case AdLogLevel::None: return "none";
@@ -145,6 +147,52 @@ std::shared_ptr<ConsentForm> AdService::FormOnScreen() const {
     for (const auto& weak : forms_)
         if (auto form = weak.lock(); form && form->IsShowing()) return form;
     return nullptr;
+}
+
+void AdService::PostLoaded(AdFormat format, bool precache) {
+    if (precache && !Has(config_.loadedEventOnPrecache, format)) return;
+    switch (format) {
+        case AdFormat::Interstitial: Post([precache](AdEvents& e) { e.interstitialLoaded.Raise(precache); }); break;
+        case AdFormat::RewardedVideo: Post([precache](AdEvents& e) { e.rewardedVideoLoaded.Raise(precache); }); break;
+        case AdFormat::Banner: Post([precache](AdEvents& e) { e.bannerLoaded.Raise(kBannerHeight, precache); }); break;
+        case AdFormat::Mrec: break;
+    }
+}
+
+void AdService::PostShown(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialShown.Raise(); }); break;
+        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoShown.Raise(); }); break;
+        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerShown.Raise(); }); break;
+        case AdFormat::Mrec: break;
+    }
+}
+
+void AdService::PostShowFailed(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialShowFailed.Raise(); }); break;
+        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoShowFailed.Raise(); }); break;
+        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerShowFailed.Raise(); }); break;
+        case AdFormat::Mrec: break;
+    }
+}
+
+void AdService::PostFailedToLoad(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialFailedToLoad.Raise(); }); break;
+        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoFailedToLoad.Raise(); }); break;
+        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerFailedToLoad.Raise(); }); break;
+        case AdFormat::Mrec: break;
+    }
+}
+
+void AdService::PostExpired(AdFormat format) {
+    switch (format) {
+        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialExpired.Raise(); }); break;
+        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoExpired.Raise(); }); break;
+        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerExpired.Raise(); }); break;
+        case AdFormat::Mrec: break;
+    }
 }
 
 }  // namespace dh

@@ -120,6 +120,14 @@ protected:
     virtual void Note(std::string /*call*/) {}
     virtual std::vector<std::string> AllNetworks(AdFormat format) const = 0;
 
+    // The events every format raises alike, queued; a medium rectangle raises none of them. A
+    // precache load raises the loaded event only for the formats the game asked to hear it for.
+    void PostLoaded(AdFormat format, bool precache);
+    void PostShown(AdFormat format);
+    void PostShowFailed(AdFormat format);
+    void PostFailedToLoad(AdFormat format);
+    void PostExpired(AdFormat format);
+
     AdConfig config_;
     std::shared_ptr<AdEventQueue> queue_;
     std::shared_ptr<ConsentManager> consentManager_;

@@ -11,7 +11,6 @@ namespace dh {
 
 namespace {
 const std::string kDefaultPlacement = "default";
-constexpr int kBannerHeight = 50;
 
 bool IsFullScreen(AdFormat format) { return format == AdFormat::Interstitial || format == AdFormat::RewardedVideo; }
 
@@ -65,7 +64,7 @@ bool LocalAdService::Show(ShowStyle style, const std::string& placement) {
         return false;
     }
     strip_ = {true, style};
-    PostShown(AdFormat::Banner, placement);
+    PostShownAndEarned(AdFormat::Banner, placement);
     return true;
 }
 
@@ -75,7 +74,7 @@ bool LocalAdService::ShowFullScreen(AdFormat format, const std::string& placemen
         PostShowFailed(format);
         return false;
     }
-    PostShown(format, placement);
+    PostShownAndEarned(format, placement);
     // Shown is spent: the next one loads when this one has closed.
     Slot& s = SlotOf(format);
     s.loaded = false;
@@ -92,7 +91,7 @@ bool LocalAdService::ShowBannerView(int yPosition, int xPosition, const std::str
         return false;
     }
     bannerView_ = {true, yPosition, xPosition};
-    PostShown(AdFormat::Banner, placement);
+    PostShownAndEarned(AdFormat::Banner, placement);
     return true;
 }
 
@@ -100,7 +99,7 @@ bool LocalAdService::ShowMrecView(int yPosition, int xPosition, const std::strin
     if (!IsInitialized(AdFormat::Mrec) || !IsLoaded(AdFormat::Mrec) || !CanShow(AdFormat::Mrec, placement))
         return false;
     mrecView_ = {true, yPosition, xPosition};
-    PostShown(AdFormat::Mrec, placement);
+    PostShownAndEarned(AdFormat::Mrec, placement);
     return true;
 }
 
@@ -252,58 +251,13 @@ void LocalAdService::Arrive(AdFormat format, bool precache) {
     s.loaded = true;
     s.precache = precache;
     s.age = 0;
-    if (precache && !Has(config_.loadedEventOnPrecache, format)) return;
-    switch (format) {
-        case AdFormat::Interstitial:
-            Post([precache](AdEvents& e) { e.interstitialLoaded.Raise(precache); });
-            break;
-        case AdFormat::RewardedVideo:
-            Post([precache](AdEvents& e) { e.rewardedVideoLoaded.Raise(precache); });
-            break;
-        case AdFormat::Banner:
-            Post([precache](AdEvents& e) { e.bannerLoaded.Raise(kBannerHeight, precache); });
-            break;
-        case AdFormat::Mrec:
-            break;
-    }
+    PostLoaded(format, precache);
 }
 
-void LocalAdService::PostShown(AdFormat format, const std::string& placement) {
+void LocalAdService::PostShownAndEarned(AdFormat format, const std::string& placement) {
     AdRevenue revenue{"house", format, placement, PredictedEcpm(format) / 1000.0};
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialShown.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoShown.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerShown.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
+    PostShown(format);
     Post([revenue](AdEvents& e) { e.revenueReceived.Raise(revenue); });
-}
-
-void LocalAdService::PostFailedToLoad(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialFailedToLoad.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoFailedToLoad.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerFailedToLoad.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
-}
-
-void LocalAdService::PostExpired(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialExpired.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoExpired.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerExpired.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
-}
-
-void LocalAdService::PostShowFailed(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialShowFailed.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoShowFailed.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerShowFailed.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
 }
 
 std::string LocalAdService::Status() const {

@@ -91,12 +91,10 @@ private:
     void StartLoading(AdFormat format);
     void Step(AdFormat format, double dt);
     void Arrive(AdFormat format, bool precache);
-    void PostShown(AdFormat format, const std::string& placement);
+    // The shown event and the revenue it earned.
+    void PostShownAndEarned(AdFormat format, const std::string& placement);
     bool ShowFullScreen(AdFormat format, const std::string& placement);
     void EndFullScreen(AdFormat format);
-    void PostFailedToLoad(AdFormat format);
-    void PostExpired(AdFormat format);
-    void PostShowFailed(AdFormat format);
 
     AdFormats initialized_ = 0;
     std::array<Slot, 4> slots_{};

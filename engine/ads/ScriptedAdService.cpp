@@ -42,14 +42,11 @@ bool ScriptedAdService::Show(ShowStyle style, const std::string& placement) {
         if (!IsLoaded(format) || screen_ != AdScreen::None) return false;
         Of(format).loaded = false;
         screen_ = style == ShowStyle::Interstitial ? AdScreen::Interstitial : AdScreen::RewardedVideo;
-        if (format == AdFormat::Interstitial)
-            Post([](AdEvents& e) { e.interstitialShown.Raise(); });
-        else
-            Post([](AdEvents& e) { e.rewardedVideoShown.Raise(); });
+        PostShown(format);
         return true;
     }
     if (!IsLoaded(AdFormat::Banner)) return false;
-    Post([](AdEvents& e) { e.bannerShown.Raise(); });
+    PostShown(AdFormat::Banner);
     return true;
 }
 
@@ -112,13 +109,7 @@ void ScriptedAdService::Load(AdFormat format, bool precache, double ecpm) {
     s.loaded = true;
     s.precache = precache;
     s.ecpm = ecpm;
-    if (precache && !Has(config_.loadedEventOnPrecache, format)) return;
-    switch (format) {
-        case AdFormat::Interstitial: Post([precache](AdEvents& e) { e.interstitialLoaded.Raise(precache); }); break;
-        case AdFormat::RewardedVideo: Post([precache](AdEvents& e) { e.rewardedVideoLoaded.Raise(precache); }); break;
-        case AdFormat::Banner: Post([precache](AdEvents& e) { e.bannerLoaded.Raise(50, precache); }); break;
-        case AdFormat::Mrec: break;
-    }
+    PostLoaded(format, precache);
 }
 
 void ScriptedAdService::SetLoaded(AdFormat format, bool loaded, bool precache) {
@@ -132,22 +123,12 @@ void ScriptedAdService::RaiseInitialized(std::vector<std::string> errors) {
 
 void ScriptedAdService::FailToLoad(AdFormat format) {
     Of(format).loaded = false;
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialFailedToLoad.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoFailedToLoad.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerFailedToLoad.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
+    PostFailedToLoad(format);
 }
 
 void ScriptedAdService::Expire(AdFormat format) {
     Of(format).loaded = false;
-    switch (format) {
-        case AdFormat::Interstitial: Post([](AdEvents& e) { e.interstitialExpired.Raise(); }); break;
-        case AdFormat::RewardedVideo: Post([](AdEvents& e) { e.rewardedVideoExpired.Raise(); }); break;
-        case AdFormat::Banner: Post([](AdEvents& e) { e.bannerExpired.Raise(); }); break;
-        case AdFormat::Mrec: break;
-    }
+    PostExpired(format);
 }
 
 std::vector<std::string> ScriptedAdService::JournalOf(const std::string& prefix) const {

@@ -12,8 +12,6 @@ namespace dh {
 
 namespace {
 
-bool IsBody(const Collider& c) { return c.kinematicBody || dynamic_cast<const CharacterController*>(&c); }
-
 bool CarriesBodyOrAgent(const GameObject& object) {
     for (const auto& component : object.Components()) {
         if (dynamic_cast<const NavMeshAgent*>(component.get())) return true;

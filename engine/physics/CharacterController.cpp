@@ -24,7 +24,6 @@ constexpr float kMinGroundUp = 0.1f;
 // Contacts facing further down than this are ceilings.
 constexpr float kCeilingDown = -0.5f;
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 Vector3 Horizontal(Vector3 v) { return {v.x, 0, v.z}; }
 
 // The upright capsule of a controller, relative to the object's position.
@@ -34,7 +33,7 @@ struct Body {
     float halfCore;  // half the length of the core segment
 
     static Body Of(const CharacterController& cc) {
-        Vector3 s = Abs(cc.transform->LossyScale());
+        Vector3 s = Vector3::Abs(cc.transform->LossyScale());
         Body b;
         b.offset = Vector3::Scale(cc.center, cc.transform->LossyScale());
         b.radius = std::fabs(cc.radius) * std::max(s.x, s.z);
@@ -53,12 +52,12 @@ struct MoveResult {
     int flags = CharacterController::None;
 };
 
-// One Move: the world as it stood when the move began, the body, and the rules that sort
-// contacts into ground, ceiling and wall.
+// One Move: the world as it stood when the move began (held by the caller), the body, and the
+// rules that sort contacts into ground, ceiling and wall.
 class Mover {
 public:
-    Mover(const CharacterController& cc, std::vector<PlacedCollider> solids, Body body, float footY)
-        : solids_(std::move(solids)),
+    Mover(const CharacterController& cc, const std::vector<PlacedCollider>& solids, Body body, float footY)
+        : solids_(solids),
           body_(body),
           footY_(footY),
           cosSlope_(std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 0.017453292519943295f)),
@@ -226,7 +225,7 @@ private:
         return motion;
     }
 
-    std::vector<PlacedCollider> solids_;
+    const std::vector<PlacedCollider>& solids_;
     Body body_;
     float footY_;
     float cosSlope_;
@@ -258,7 +257,7 @@ int CharacterController::Move(Vector3 motion) {
     // says nothing about what this move touches.
     Vector3 from = start;
     Mover(*this, solids, body, body.FootY(start)).PushOut(from, nullptr);
-    Mover mover(*this, std::move(solids), body, body.FootY(from));
+    Mover mover(*this, solids, body, body.FootY(from));
 
     MoveResult result = mover.Slide(from, motion);
     Vector3 across = Horizontal(motion);

@@ -29,4 +29,8 @@ public:
     Shape WorldShape() const override;
 };
 
+// Whether the collider counts as a body against trigger volumes: a character controller, or any
+// collider marked kinematicBody.
+inline bool IsBody(const Collider& c) { return c.kinematicBody || dynamic_cast<const CharacterController*>(&c); }
+
 }  // namespace dh

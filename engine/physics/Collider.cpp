@@ -10,8 +10,6 @@ namespace dh {
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
 Collider::Bounds BoundsOf(const Shape& shape) {
     Aabb b = shape.Bounds();
     return {b.min, b.max};
@@ -26,19 +24,19 @@ Shape BoxCollider::WorldShape() const {
     box.axis[0] = rotation * Vector3::Right();
     box.axis[1] = rotation * Vector3::Up();
     box.axis[2] = rotation * Vector3::Forward();
-    box.half = Abs(Vector3::Scale(size, transform->LossyScale())) * 0.5f;
+    box.half = Vector3::Abs(Vector3::Scale(size, transform->LossyScale())) * 0.5f;
     return Shape::Of(box);
 }
 
 Shape SphereCollider::WorldShape() const {
-    Vector3 s = Abs(transform->LossyScale());
+    Vector3 s = Vector3::Abs(transform->LossyScale());
     Vector3 c = transform->TransformPoint(center);
     return Shape::Of(Capsule{c, c, std::fabs(radius) * std::max({s.x, s.y, s.z})});
 }
 
 Shape CapsuleCollider::WorldShape() const {
     int axis = std::clamp(direction, 0, 2);
-    Vector3 s = Abs(transform->LossyScale());
+    Vector3 s = Vector3::Abs(transform->LossyScale());
     const float scales[3] = {s.x, s.y, s.z};
     float lengthScale = scales[axis];
     float radiusScale = std::max(scales[(axis + 1) % 3], scales[(axis + 2) % 3]);

@@ -1,7 +1,6 @@
 #include "engine/physics/TriggerSystem.h"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 #include <utility>
 
@@ -19,17 +18,12 @@ bool StillThere(const std::weak_ptr<int>& volume, const std::weak_ptr<int>& body
     return !volume.expired() && !body.expired();
 }
 
-bool IsBody(const Collider& c) { return c.kinematicBody || dynamic_cast<const CharacterController*>(&c); }
-
 }  // namespace
 
 void TriggerSystem::FixedStep(Scene& scene, float) {
     std::erase_if(pairs_, [](const Pair& p) {
         return !StillThere(p.volumeLife, p.bodyLife) || !p.volume->IsLive() || !p.body->IsLive();
     });
-    std::set<std::pair<const Collider*, const Collider*>> before;
-    for (const Pair& p : pairs_) before.insert({p.volume, p.body});
-
     auto volumes = PlaceColliders(scene, [](const Collider& c) { return c.isTrigger; });
     auto bodies = PlaceColliders(scene, IsBody);
 
@@ -40,7 +34,9 @@ void TriggerSystem::FixedStep(Scene& scene, float) {
     for (const PlacedCollider& v : volumes) {
         for (const PlacedCollider& b : bodies) {
             if (v.collider->gameObject == b.collider->gameObject) continue;
-            bool was = before.count({v.collider, b.collider}) > 0;
+            // pairs_ still holds the overlaps of the last step until the new ones replace it.
+            bool was = std::ranges::any_of(
+                pairs_, [&](const Pair& p) { return p.volume == v.collider && p.body == b.collider; });
             bool overlaps = v.bounds.Overlaps(b.bounds) && Overlap(v.shape, b.shape);
             if (!was && !overlaps) continue;
             Pair pair{v.collider, b.collider, LifeOf(v.collider), LifeOf(b.collider)};

@@ -8,11 +8,19 @@ namespace dh {
 
 Camera* Camera::Main() {
     if (!Engine::HasCurrent() || !Engine::Current().HasScene()) return nullptr;
+    return MainOf(Engine::Current().CurrentScene());
+}
+
+Camera* Camera::MainOf(const Scene& scene) {
     Camera* fallback = nullptr;
-    for (Camera* camera : Engine::Current().CurrentScene().FindAll<Camera>()) {
-        if (!camera->enabled) continue;
-        if (camera->gameObject->tag == "MainCamera") return camera;
-        if (!fallback) fallback = camera;
+    for (auto& o : scene.Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->Components()) {
+            auto* camera = dynamic_cast<Camera*>(c.get());
+            if (!camera || !camera->enabled) continue;
+            if (o->tag == "MainCamera") return camera;
+            if (!fallback) fallback = camera;
+        }
     }
     return fallback;
 }

@@ -3,6 +3,8 @@
 
 namespace dh {
 
+class Scene;
+
 // A view into the scene; the renderer draws what the main camera sees.
 class Camera : public Component {
 public:
@@ -13,6 +15,8 @@ public:
     // The first active, enabled camera of the current scene on an object tagged "MainCamera",
     // else the first active, enabled camera; nullptr when there is none or no scene.
     static Camera* Main();
+    // The same choice in a given scene, for code that draws or hears a scene without a running engine.
+    static Camera* MainOf(const Scene& scene);
 };
 
 }  // namespace dh

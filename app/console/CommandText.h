@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Splitting a console command line: the helpers every command family uses.
@@ -10,6 +11,20 @@ inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The first word and the rest, both trimmed.
+inline std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
+    s = Trim(s);
+    std::size_t end = 0;
+    while (end < s.size() && !IsSpace(s[end])) ++end;
+    return {s.substr(0, end), Trim(s.substr(end))};
+}
+
+// A path may be quoted so that it can be told apart from what follows it.
+inline std::string_view Unquote(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
     return s;
 }
 

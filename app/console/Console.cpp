@@ -17,20 +17,9 @@ namespace dh {
 namespace {
 
 using commandtext::IsSpace;
+using commandtext::SplitWord;
 using commandtext::Trim;
-
-std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
-    s = Trim(s);
-    std::size_t end = 0;
-    while (end < s.size() && !IsSpace(s[end])) ++end;
-    return {s.substr(0, end), Trim(s.substr(end))};
-}
-
-// A path may be quoted so that it can be told apart from what follows it.
-std::string_view Unquote(std::string_view s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
+using commandtext::Unquote;
 
 bool IsIdentifier(std::string_view s) {
     if (s.empty()) return false;

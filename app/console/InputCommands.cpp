@@ -22,16 +22,12 @@ namespace dh {
 namespace {
 
 using commandtext::Trim;
+using commandtext::Unquote;
 using commandtext::Words;
 
 // The fingers the commands own, chosen high so that they stay clear of the ones a script feeds.
 constexpr int kDragFinger = 8;
 constexpr int kStickFinger = 9;
-
-std::string_view Unquote(std::string_view s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
 
 float Number(std::string_view text, std::string_view what) {
     float value = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/console/CommandText.h"
 #include "app/console/Console.h"
 #include "app/console/TypeListing.h"
 
@@ -43,18 +44,9 @@ private:
 // The `screenshot FILE` command belongs to the window, not to the console: the console knows
 // nothing of pictures. Other lines go to the console.
 bool ExecuteLine(Console& console, std::string_view line, const ScreenshotTaker& screenshot) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return console.Execute(line);
-    std::string_view rest = line.substr(start);
-    std::size_t end = rest.find_first_of(" \t");
-    if (rest.substr(0, end) != "screenshot") return console.Execute(line);
-    std::string file;
-    if (end != std::string_view::npos) {
-        std::string_view arg = rest.substr(end);
-        std::size_t a = arg.find_first_not_of(" \t"), b = arg.find_last_not_of(" \t\r");
-        if (a != std::string_view::npos) file = std::string(arg.substr(a, b - a + 1));
-    }
-    if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+    auto [command, argument] = commandtext::SplitWord(line);
+    if (command != "screenshot") return console.Execute(line);
+    std::string file(commandtext::Unquote(argument));
     if (file.empty()) {
         console.PrintError("usage: screenshot FILE");
         return false;
@@ -86,6 +78,22 @@ bool RunScript(Console& console, const std::string& file, const ScreenshotTaker&
 
 }  // namespace
 
+EngineConfig EngineConfigOf(const CommandLine& options) {
+    EngineConfig config;
+    config.sceneDir = options.sceneDir;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.frameDelta = options.frameDelta;
+    return config;
+}
+
+bool LoadStartScene(Engine& engine, Console& console, const CommandLine& options) {
+    bool ok = options.sceneFile.empty() ? engine.LoadNow(options.sceneIndex) : engine.LoadFileNow(options.sceneFile);
+    if (!ok) console.PrintError("scene not loaded: " + engine.LastLoadError());
+    console.PrintNewErrors();
+    return ok;
+}
+
 bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot) {
     bool ok = true;
     for (const CommandSource& source : commands) {
@@ -100,11 +108,7 @@ bool RunCommands(Console& console, const std::vector<CommandSource>& commands, c
 int RunHeadless(const CommandLine& options, std::ostream& out) {
     // Declared before the engine, so that it outlives the engine's last write of the preferences.
     std::unique_ptr<ScratchDataDirectory> scratch;
-    EngineConfig config;
-    config.sceneDir = options.sceneDir;
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.frameDelta = options.frameDelta;
+    EngineConfig config = EngineConfigOf(options);
     if (config.dataDir.empty()) {
         scratch = std::make_unique<ScratchDataDirectory>();
         if (scratch->Path().empty()) {
@@ -123,9 +127,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     }
 
     Console console(*engine, out);
-    bool ok = options.sceneFile.empty() ? engine->LoadNow(options.sceneIndex) : engine->LoadFileNow(options.sceneFile);
-    if (!ok) console.PrintError("scene not loaded: " + engine->LastLoadError());
-    console.PrintNewErrors();
+    bool ok = LoadStartScene(*engine, console, options);
 
     ok = RunCommands(console, options.commands, {}) && ok;
     out.flush();

@@ -19,6 +19,12 @@ class Console;
 // order. Results go to `out`; the result is the exit code.
 int RunHeadless(const CommandLine& options, std::ostream& out);
 
+// What both the headless run and the window take from the options: the engine's settings (an
+// empty data directory is left for the mode to choose), and the start scene, --scene-file else
+// --scene, whose load failure and component errors are printed. False when it did not load.
+EngineConfig EngineConfigOf(const CommandLine& options);
+bool LoadStartScene(Engine& engine, Console& console, const CommandLine& options);
+
 // Writes the current picture for the `screenshot FILE` command: an empty result, or the error.
 using ScreenshotTaker = std::function<std::string(const std::string& file)>;
 // Runs the -e commands and scripts in order until one asks to quit; `screenshot` lines go to the

@@ -74,12 +74,13 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
     Vector2 keys = KeyDirection();
     InputFeed::SetAxis("Horizontal", keys.x);
     InputFeed::SetAxis("Vertical", keys.y);
-    KeyboardStick(screen);
+    KeyboardStick(keys, screen);
     return r;
 }
 
-void InputBridge::KeyboardStick(Vector2 screen) {
-    Vector2 direction = KeyDirection();
+void InputBridge::KeyboardStick(Vector2 direction, Vector2 screen) {
+    // Most frames no key is held and the keys hold no stick: nothing to look for in the scene.
+    if (!stickDown_ && direction == Vector2::Zero()) return;
     OnScreenJoystick* stick = engine_.HasScene() ? engine_.CurrentScene().FindFirst<OnScreenJoystick>() : nullptr;
     const UIRect* background = stick ? stick->GetComponent<UIRect>() : nullptr;
     GameObject* held = stickObject_.TryGet();

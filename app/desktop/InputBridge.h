@@ -36,7 +36,7 @@ public:
     void Release();
 
 private:
-    void KeyboardStick(Vector2 screen);
+    void KeyboardStick(Vector2 direction, Vector2 screen);
     Vector2 KeyDirection() const;
     bool PressSlider(Vector2 point, Vector2 screen, int pointer);
     void DragSlider(Vector2 point, Vector2 screen, int pointer);

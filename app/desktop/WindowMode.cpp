@@ -7,11 +7,7 @@
 namespace dh {
 
 int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) {
-    EngineConfig config;
-    config.sceneDir = options.sceneDir;
-    config.dataDir = options.dataDir;  // empty: the player's own data directory
-    config.seed = options.seed;
-    config.frameDelta = options.frameDelta;
+    EngineConfig config = EngineConfigOf(options);  // an empty data directory: the player's own
 
     std::unique_ptr<DesktopGame> game;
     try {
@@ -27,9 +23,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     }
     Engine& engine = game->GetEngine();
     Console console(engine, out);
-    bool ok = options.sceneFile.empty() ? engine.LoadNow(options.sceneIndex) : engine.LoadFileNow(options.sceneFile);
-    if (!ok) console.PrintError("scene not loaded: " + engine.LastLoadError());
-    console.PrintNewErrors();
+    bool ok = LoadStartScene(engine, console, options);
 
     ScreenshotTaker screenshot = [&game](const std::string& file) {
         std::string message;

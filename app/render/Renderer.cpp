@@ -57,7 +57,11 @@ bool Renderer::Init(std::string& error) {
     }
     u_ = {world_.Uniform("uModel"),   world_.Uniform("uViewProj"), world_.Uniform("uNormalMatrix"),
           world_.Uniform("uSurfaceScale"), world_.Uniform("uColor"), world_.Uniform("uColor2"),
-          world_.Uniform("uSurface"), world_.Uniform("uParams"),   world_.Uniform("uEmission")};
+          world_.Uniform("uSurface"), world_.Uniform("uParams"),   world_.Uniform("uEmission"),
+          world_.Uniform("uEye"),     world_.Uniform("uAmbient"),  world_.Uniform("uFogColor"),
+          world_.Uniform("uFogDensity"), world_.Uniform("uLightCount"), world_.Uniform("uLightPosition"),
+          world_.Uniform("uLightColor"), world_.Uniform("uLightDirection")};
+    postU_ = {post_.Uniform("uScene"), post_.Uniform("uTime"), post_.Uniform("uGrain"), post_.Uniform("uAspect")};
     glGenVertexArrays(1, &emptyVao_);
     return true;
 }
@@ -123,11 +127,11 @@ void Renderer::DrawWorld(const WorldView& view, float ambientIntensity, int widt
     Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                     Mat4::View(view.eye, view.rotation);
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(world_.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(u_.eye, view.eye.x, view.eye.y, view.eye.z);
     float ambient = atmosphere_.ambient * std::max(0.0f, ambientIntensity);
-    glUniform3f(world_.Uniform("uAmbient"), ambient * 0.85f, ambient * 0.92f, ambient);
-    glUniform3f(world_.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-    glUniform1f(world_.Uniform("uFogDensity"), atmosphere_.fogDensity);
+    glUniform3f(u_.ambient, ambient * 0.85f, ambient * 0.92f, ambient);
+    glUniform3f(u_.fogColor, fog.r, fog.g, fog.b);
+    glUniform1f(u_.fogDensity, atmosphere_.fogDensity);
 
     float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
     int count = std::min<int>(static_cast<int>(view.lights.size()), std::min(kMaxShaderLights, quality_.maxLights));
@@ -144,10 +148,10 @@ void Renderer::DrawWorld(const WorldView& view, float ambientIntensity, int widt
         direction[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
     }
     stats_.lights = count;
-    glUniform1i(world_.Uniform("uLightCount"), count);
-    glUniform4fv(world_.Uniform("uLightPosition"), kMaxShaderLights, position);
-    glUniform4fv(world_.Uniform("uLightColor"), kMaxShaderLights, colour);
-    glUniform4fv(world_.Uniform("uLightDirection"), kMaxShaderLights, direction);
+    glUniform1i(u_.lightCount, count);
+    glUniform4fv(u_.lightPosition, kMaxShaderLights, position);
+    glUniform4fv(u_.lightColor, kMaxShaderLights, colour);
+    glUniform4fv(u_.lightDirection, kMaxShaderLights, direction);
 
     // The view mirrors z, which turns outward-facing triangles clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -191,11 +195,11 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     post_.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glUniform1i(post_.Uniform("uScene"), 0);
-    glUniform1f(post_.Uniform("uTime"), static_cast<float>(std::fmod(seconds, 1000.0)));
-    glUniform1f(post_.Uniform("uGrain"), quality_.grain);
+    glUniform1i(postU_.scene, 0);
+    glUniform1f(postU_.time, static_cast<float>(std::fmod(seconds, 1000.0)));
+    glUniform1f(postU_.grain, quality_.grain);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    glUniform2f(post_.Uniform("uAspect"), aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
+    glUniform2f(postU_.aspect, aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

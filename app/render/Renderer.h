@@ -70,7 +70,11 @@ private:
     Stats stats_;
     struct WorldUniforms {
         GLint model, viewProj, normalMatrix, surfaceScale, color, color2, surface, params, emission;
+        GLint eye, ambient, fogColor, fogDensity, lightCount, lightPosition, lightColor, lightDirection;
     } u_{};
+    struct PostUniforms {
+        GLint scene, time, grain, aspect;
+    } postU_{};
 };
 
 }  // namespace dh

@@ -1,6 +1,7 @@
 #include "app/render/UiRenderer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
@@ -56,6 +57,7 @@ void UiRenderer::Init(const Font* font) {
     uParams_ = shader_.Uniform("uParams");
     uBorder_ = shader_.Uniform("uBorderColor");
     uScreen_ = shader_.Uniform("uScreen");
+    uAtlas_ = shader_.Uniform("uAtlas");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -84,17 +86,16 @@ UiRenderer::~UiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::Upload(const std::vector<float>& vertices) {
+void UiRenderer::Upload(const float* vertices, std::size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(float)), vertices, GL_STREAM_DRAW);
 }
 
 void UiRenderer::Shape(const UIRect::ScreenRect& r, Color color, const ShapeStyle& style) {
     if (color.a <= 0.001f && style.borderColor.a <= 0.001f) return;
-    std::vector<float> v = {r.min.x, r.min.y, 0, 0, r.max.x, r.min.y, 1, 0, r.max.x, r.max.y, 1, 1,
-                            r.min.x, r.min.y, 0, 0, r.max.x, r.max.y, 1, 1, r.min.x, r.max.y, 0, 1};
-    Upload(v);
+    const float v[] = {r.min.x, r.min.y, 0, 0, r.max.x, r.min.y, 1, 0, r.max.x, r.max.y, 1, 1,
+                       r.min.x, r.min.y, 0, 0, r.max.x, r.max.y, 1, 1, r.min.x, r.max.y, 0, 1};
+    Upload(v, std::size(v));
     glUniform1i(uShape_, style.shape);
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
     Vector2 size = r.Size();
@@ -109,14 +110,14 @@ void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, V
     if (!font_ || !atlas_ || text.empty() || color.a <= 0.001f) return;
     Font::Laid laid = font_->Layout(text, pixelSize, maxWidth, centre.x, centre.y);
     if (laid.quads.empty()) return;
-    std::vector<float> v;
-    v.reserve(laid.quads.size() * 24);
+    std::vector<float>& v = textVertices_;
+    v.clear();
     for (const Font::GlyphQuad& q : laid.quads) {
         float quad[] = {q.x0, q.y0, q.u0, q.v0, q.x1, q.y0, q.u1, q.v0, q.x1, q.y1, q.u1, q.v1,
                         q.x0, q.y0, q.u0, q.v0, q.x1, q.y1, q.u1, q.v1, q.x0, q.y1, q.u0, q.v1};
         v.insert(v.end(), std::begin(quad), std::end(quad));
     }
-    Upload(v);
+    Upload(v.data(), v.size());
     glUniform1i(uShape_, 4);
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
@@ -131,7 +132,7 @@ void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
     glUniform2f(uScreen_, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glUniform1i(shader_.Uniform("uAtlas"), 0);
+    glUniform1i(uAtlas_, 0);
     glBindVertexArray(vao_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "app/render/Font.h"
@@ -31,14 +32,15 @@ public:
 private:
     void Shape(const UIRect::ScreenRect& rect, Color color, const ShapeStyle& style);
     void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth);
-    void Upload(const std::vector<float>& vertices);
+    void Upload(const float* vertices, std::size_t count);
 
     Shader shader_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     const Font* font_ = nullptr;
     Vector2 screen_{1, 1};
     int drawn_ = 0;
-    GLint uShape_ = -1, uColor_ = -1, uSize_ = -1, uParams_ = -1, uBorder_ = -1, uScreen_ = -1;
+    std::vector<float> textVertices_;  // kept between texts and frames: each text reuses the storage
+    GLint uShape_ = -1, uColor_ = -1, uSize_ = -1, uParams_ = -1, uBorder_ = -1, uScreen_ = -1, uAtlas_ = -1;
 };
 
 }  // namespace dh

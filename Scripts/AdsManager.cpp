@@ -33,7 +33,7 @@ std::string Join(const std::vector<std::string>& parts) {
 // when the scene starts, so hidden objects count too.
 template <class T>
 T* FindRiddle() {
-    return Scenes::Active().FindFirst<T>(true);
+    return FindFirst<T>(true);
 }
 
 template <class T>

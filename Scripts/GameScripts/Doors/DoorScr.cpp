@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "Scripts/GameScripts/UI/TipsScr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
+#include "engine/math/Mathf.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -21,15 +21,13 @@ struct Window {
 };
 constexpr Window kMidSwing[] = {{0.1f, 0.6f}, {-0.6f, -0.1f}, {0.72f, 0.98f}};
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-
 bool MidSwing(float y) {
     return std::any_of(std::begin(kMidSwing), std::end(kMidSwing), [y](Window w) { return y > w.low && y < w.high; });
 }
 
 // A turn about the pivot's local vertical axis, with no tilt and no roll.
 Quaternion TurnAboutUp(float degrees) {
-    float half = degrees * kRadiansPerDegree * 0.5f;
+    float half = degrees * Mathf::Deg2Rad * 0.5f;
     return {0, std::sin(half), 0, std::cos(half)};
 }
 

@@ -1,7 +1,5 @@
 #include "Scripts/GameScripts/Menu/MenuScr.h"
 
-#include <stdexcept>
-
 #include "Scripts/GameScripts/UI/SaveFiles.h"
 #include "Scripts/GameScripts/UI/SaveScr.h"
 #include "Scripts/Player/HealthScr.h"
@@ -22,24 +20,6 @@ void OpenLink(const char* name) {
         return;
     }
     Application::OpenURL(url);
-}
-
-// The scene index is the third of the general save's first seven records; the others are read
-// only to check that the file is whole up to there.
-std::optional<int> SavedSceneIndex() {
-    auto file = SaveFiles::Open(SaveFiles::kGeneral);
-    if (!file) return std::nullopt;
-    std::optional<int> index;
-    for (int record = 1; record <= 7; ++record) {
-        if (record == 3) {
-            auto number = file->Read<Number>();
-            if (!number) return std::nullopt;
-            index = number->Num;
-        } else if (!file->SkipAny()) {
-            return std::nullopt;
-        }
-    }
-    return index;
 }
 
 }  // namespace
@@ -104,7 +84,7 @@ void MenuScr::StartGame() {
         return;
     }
     // An unreadable save leaves the menu as it was.
-    if (auto index = SavedSceneIndex()) Scenes::Load(*index);
+    if (auto index = SaveFiles::SavedSceneIndex()) Scenes::Load(*index);
 }
 
 void MenuScr::ExitGame() { Application::Quit(); }

@@ -1,9 +1,8 @@
 #include "Scripts/GameScripts/Notes/NoteScr.h"
 
-#include <stdexcept>
-
 #include "Scripts/GameScripts/Objects/NotesScr.h"
 #include "Scripts/GameScripts/Triggers/PromptBodies.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -11,9 +10,7 @@ namespace dh {
 void NoteScr::OnTriggerEnter(Collider& other) {
     if (!prompt::ByName(other)) return;
     noteButt->SetActive(true);
-    auto* registry = notesStates->GetComponent<NotesScr>();
-    if (!registry) throw std::runtime_error("object \"" + notesStates->Path() + "\" has no NotesScr");
-    registry->noteNum = noteNum;
+    notesStates->Require<NotesScr>().noteNum = noteNum;
 }
 
 void NoteScr::OnTriggerExit(Collider& other) {

@@ -26,7 +26,10 @@ void Toward(float& value, float bound, bool increase, float step) {
 
 }  // namespace
 
-void Scr15::Start() { _movement = FindFirst<CharacterMovment>(); }
+void Scr15::Start() {
+    _movement = FindFirst<CharacterMovment>();
+    _movement.SetFieldName("_movement");
+}
 
 void Scr15::Update() {
     if (open) OpenLid();

@@ -16,12 +16,28 @@ std::optional<SaveFileReader> SaveFiles::Open(const char* name) {
 }
 
 bool SaveFiles::Write(const char* name, const SaveFileWriter& records) {
-    return FileSystem::WriteAtomic(Path(name), records.Bytes());
+    return EnsureDirectory() && FileSystem::WriteAtomic(Path(name), records.Bytes());
 }
 
 bool SaveFiles::EnsureDirectory() {
     std::string dir = Path(kDirectory);
     return FileSystem::DirectoryExists(dir) || FileSystem::CreateDirectory(dir);
+}
+
+std::optional<int> SaveFiles::SavedSceneIndex() {
+    auto file = Open(kGeneral);
+    if (!file) return std::nullopt;
+    std::optional<int> index;
+    for (int record = 1; record <= 7; ++record) {
+        if (record == 3) {
+            auto number = file->Read<Number>();
+            if (!number) return std::nullopt;
+            index = number->Num;
+        } else if (!file->SkipAny()) {
+            return std::nullopt;
+        }
+    }
+    return index;
 }
 
 }  // namespace dh

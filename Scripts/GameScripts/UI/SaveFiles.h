@@ -18,9 +18,14 @@ struct SaveFiles {
     static bool Exists(const char* name);
     // The file's records, or nothing when it cannot be read.
     static std::optional<SaveFileReader> Open(const char* name);
-    // Replaces the file in one step: a crash or a full disk leaves the old file whole.
+    // Replaces the file in one step, creating the save directory when it is missing: a crash or a
+    // full disk leaves the old file whole.
     static bool Write(const char* name, const SaveFileWriter& records);
     static bool EnsureDirectory();
+
+    // The scene the general save was made on: the Number in the third of its first seven records.
+    // Nothing when the file cannot be read or any of those seven records is not whole.
+    static std::optional<int> SavedSceneIndex();
 };
 
 }  // namespace dh

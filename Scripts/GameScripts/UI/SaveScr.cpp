@@ -32,20 +32,19 @@ struct GeneralSave {
 };
 
 std::optional<GeneralSave> ReadGeneral(SaveFileReader& file) {
-    GeneralSave g;
     auto doctor = file.Read<Object>();
     auto flashlight = file.Read<FlashLight>();
-    bool sceneRead = file.SkipAny();  // the scene index: only the reload uses it
+    file.SkipAny();  // the scene index: only the reload uses it
     auto notes = file.Read<NotesStates>();
     auto parts = file.Read<Number>();
-    bool bookCopyRead = file.SkipAny();  // the book flag's first copy, kept for the format
+    file.SkipAny();  // the book flag's first copy, kept for the format
     auto landing = file.Read<Position>();
     auto lvl3 = file.Read<Object>();
     auto lvl1 = file.Read<Object>();
     auto haveBook = file.Read<Object>();
     auto lastDoor = file.Read<DoorState>();
     // The reader fails for good at its first bad record, so the last read tells for all of them.
-    if (!lastDoor || !sceneRead || !bookCopyRead) return std::nullopt;
+    if (!lastDoor) return std::nullopt;
     return GeneralSave{*doctor, *flashlight, *notes, *parts, *landing, *lvl3, *lvl1, *haveBook, *lastDoor};
 }
 
@@ -86,11 +85,10 @@ void SaveScr::Save() {
         SaveFileWriter snapshot;
         for (const SnapshotSlot& slot : FloorTable(scene)) CaptureSlot(*this, slot, snapshot);
         // The new snapshot replaces the old one in one step, so a failed write keeps the last save.
-        if (!SaveFiles::EnsureDirectory() || !SaveFiles::Write(floorFile, snapshot)) return;
+        if (!SaveFiles::Write(floorFile, snapshot)) return;
         savingInd->color = Color(1, 1, 1, 1);
     }
     SaveFileWriter general = CaptureGeneral();
-    SaveFiles::EnsureDirectory();
     Log::Write("SAVE");
     if (!SaveFiles::Write(SaveFiles::kGeneral, general)) return;
     WriteDifficulty();
@@ -98,8 +96,7 @@ void SaveScr::Save() {
 
 void SaveScr::Load() {
     const int scene = Scenes::ActiveIndex();
-    if (!SaveFiles::Exists(SaveFiles::kGeneral)) return;
-    auto generalFile = SaveFiles::Open(SaveFiles::kGeneral);
+    auto generalFile = SaveFiles::Open(SaveFiles::kGeneral);  // nothing when there is no general save
     if (!generalFile) return;
     auto general = ReadGeneral(*generalFile);
     if (!general) return;
@@ -123,7 +120,6 @@ void SaveScr::Load() {
     lastDoorOpened = general->lastDoor.closed;
 
     if (const char* floorFile = FloorFile(scene)) {
-        if (!SaveFiles::Exists(floorFile)) return;
         auto snapshot = SaveFiles::Open(floorFile);
         if (!snapshot) return;
         std::span<const SnapshotSlot> table = FloorTable(scene);
@@ -151,15 +147,10 @@ void SaveScr::Load() {
 }
 
 void SaveScr::LoadLevel() {
-    if (!SaveFiles::Exists(SaveFiles::kGeneral)) return;
-    auto file = SaveFiles::Open(SaveFiles::kGeneral);
-    if (!file) return;
-    bool ok = file->SkipAny() && file->SkipAny();
-    auto scene = file->Read<Number>();
-    for (int i = 0; i < 4; ++i) ok = file->SkipAny() && ok;
-    if (!ok || !scene) return;
+    auto scene = SaveFiles::SavedSceneIndex();
+    if (!scene) return;
     Log::Write("Closed");
-    Scenes::Load(scene->Num);
+    Scenes::Load(*scene);
 }
 
 bool SaveScr::WriteDifficulty() {
@@ -167,12 +158,10 @@ bool SaveScr::WriteDifficulty() {
     SaveFileWriter file;
     file.Write(Difficulty{health.damage, health.healSpeed});
     file.Write(Number{});
-    SaveFiles::EnsureDirectory();
     return SaveFiles::Write(SaveFiles::kDifficulty, file);
 }
 
 void SaveScr::LoadDifficulty() {
-    if (!SaveFiles::Exists(SaveFiles::kDifficulty)) return;
     auto file = SaveFiles::Open(SaveFiles::kDifficulty);
     if (!file) return;
     // Both records are read before anything is applied.

@@ -2,7 +2,6 @@
 // whole frame (input, physics steps, every component), and the physics share of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/DesktopGame.h"
+#include "tests/engine/TempDirectory.h"
 
 namespace dh {
 namespace {
@@ -40,9 +40,9 @@ void BM_WindowFrame1280x720(benchmark::State& state) {
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "darkhouse-render-bench";
+    test::TempDirectory scratch;
     EngineConfig config;
-    config.dataDir = data.string();
+    config.dataDir = scratch.Path("data");
     DesktopGame game(MakeSdlPlatform(), config);
     WindowSettings window;
     window.width = 1280;
@@ -71,7 +71,6 @@ void BM_WindowFrame1280x720(benchmark::State& state) {
     state.counters["frame_ms_median"] = frame * 1000;
     state.counters["sim_ms_median"] = sim * 1000;
     state.counters["sim_share_pct"] = frame > 0 ? 100 * sim / frame : 0;
-    std::filesystem::remove_all(data);
 }
 // Quality 3 is the default level, 5 the highest.
 BENCHMARK(BM_WindowFrame1280x720)->Arg(3)->Arg(5)->Iterations(300)->Unit(benchmark::kMillisecond);

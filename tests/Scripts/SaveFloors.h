@@ -19,6 +19,17 @@
 
 namespace dh::test {
 
+// The SaveScr component among a scene file's objects, as the file writes it; null when there is none.
+inline nlohmann::json SaveScrFields(const nlohmann::json& objects) {
+    for (const auto& object : objects) {
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "SaveScr") return component;
+        nlohmann::json inChildren = SaveScrFields(object.value("children", nlohmann::json::array()));
+        if (!inChildren.is_null()) return inChildren;
+    }
+    return nullptr;
+}
+
 // Runs a function from its Start. Put last in a scene, it sees the scene just after the save
 // controller's restore and before any component's first Update has moved anything.
 class StartProbe : public Component {
@@ -48,7 +59,7 @@ protected:
     // runs right after the restore.
     void EnterFloor(int floor, std::function<void()> atStart = nullptr) {
         nlohmann::json scene = nlohmann::json::parse(std::ifstream(engine->SceneFile(floor)));
-        saveFields = FindSaveScr(scene["objects"]);
+        saveFields = SaveScrFields(scene["objects"]);
         ASSERT_TRUE(saveFields.is_object()) << "no SaveScr in " << engine->SceneFile(floor);
         scene["objects"].push_back({{"name", "StartProbe"}, {"components", {{{"type", "StartProbe"}}}}});
         StartProbe::Action() = std::move(atStart);
@@ -74,7 +85,6 @@ protected:
     static std::vector<uint8_t> Bytes(const char* file) {
         return FileSystem::ReadAll(SaveFiles::Path(file)).value_or(std::vector<uint8_t>{});
     }
-    static bool Exists(const char* file) { return SaveFiles::Exists(file); }
     static void WriteBytes(const char* file, const std::vector<uint8_t>& bytes) {
         ASSERT_TRUE(SaveFiles::EnsureDirectory());
         ASSERT_TRUE(FileSystem::WriteAtomic(SaveFiles::Path(file), bytes));
@@ -85,16 +95,6 @@ protected:
         return n;
     }
 
-private:
-    static nlohmann::json FindSaveScr(const nlohmann::json& objects) {
-        for (const auto& object : objects) {
-            for (const auto& component : object.value("components", nlohmann::json::array()))
-                if (component.value("type", "") == "SaveScr") return component;
-            nlohmann::json inChildren = FindSaveScr(object.value("children", nlohmann::json::array()));
-            if (!inChildren.is_null()) return inChildren;
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace dh::test

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/ads/ScriptedAdService.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/ComponentType.h"
+#include "tests/engine/DevScene.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace dh {
@@ -42,9 +42,7 @@ class AdsManagerTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        EngineConfig config;
-        config.dataDir = DataDir();
-        engine = std::make_unique<Engine>(config);
+        StartGameEngine();
         ads = &engine->System<AdSystem>()->Install<ScriptedAdService>();
     }
 
@@ -62,8 +60,7 @@ protected:
     }
     // A riddle fixture of scenes/dev with the controller added, started.
     AdsManager& StartInRiddle(const std::string& file) {
-        std::ifstream in(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/" + file);
-        json doc = json::parse(in);
+        json doc = test::DevScene(file);
         doc["objects"].push_back(AdsObject());
         EXPECT_TRUE(engine->LoadJsonNow(doc, file)) << engine->LastLoadError();
         engine->Frames(2);

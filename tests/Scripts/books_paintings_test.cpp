@@ -104,9 +104,7 @@ protected:
         engine->Frame();
     }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
 

@@ -91,9 +91,7 @@ protected:
             << engine->LastLoadError();
     }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
 

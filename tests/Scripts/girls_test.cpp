@@ -76,9 +76,7 @@ protected:
         LoadScene(GirlsScene());
     }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         InputFixture::TearDown();
     }
     void Place(const std::string& body, Vector3 at) {

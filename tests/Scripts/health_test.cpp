@@ -39,9 +39,7 @@ class HealthTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        EngineConfig config;
-        config.dataDir = DataDir();
-        engine = std::make_unique<Engine>(config);
+        StartGameEngine();
     }
     void LoadPlayer(json health = json::object(), json mouth = json::object()) {
         json healthScr = {{"type", "HealthScr"}, {"healthSlider", "Canvas/HealthSlider"}, {"health", 100},
@@ -99,9 +97,7 @@ protected:
             << engine->LastLoadError();
     }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
 

@@ -55,9 +55,7 @@ protected:
     }
     virtual json Assets() const { return json::object(); }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
 

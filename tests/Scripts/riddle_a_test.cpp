@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,13 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/MathAsserts.h"
 
 namespace dh {
 namespace {
 
 using nlohmann::json;
+using test::Near;
 
 constexpr int kTwoSeconds = 120;  // frames of 1/60 s
 
@@ -30,24 +31,10 @@ json Volume(const std::string& name, bool enabled) {
     return Thing(name, true, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"enabled", enabled}}});
 }
 
-std::string Str(Quaternion q) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.5f, %.5f, %.5f, %.5f)", q.x, q.y, q.z, q.w);
-    return buf;
-}
-::testing::AssertionResult Near(Quaternion a, Quaternion b, float tol = 1e-5f) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol &&
-        std::fabs(a.w - b.w) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Str(a) << " vs " << Str(b);
-}
-
 class RiddleTest : public test::EngineFixture {
 protected:
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
     bool Shown(const std::string& path) { return Object(path).activeSelf(); }
@@ -391,7 +378,7 @@ TEST_F(ClockTest, TheSkipWithThePanelClosedRunsTheWholeEnd) {
     EXPECT_TRUE(Get<PaintScr>("Painting").open);
     // The engine keeps rotations unit length; the facing is the given one scaled by 1.0014.
     Quaternion facing = Object("Player").transform.Rotation();
-    EXPECT_TRUE(Near(facing, kFacing.Normalized()));
+    EXPECT_TRUE(Near(facing, kFacing.Normalized(), 1e-5f));
     EXPECT_TRUE(Near(facing, kFacing, 0.002f));
     EXPECT_LT(CameraOffPainting(), 0.1f);
 }

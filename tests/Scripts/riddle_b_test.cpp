@@ -53,9 +53,7 @@ protected:
         engine->Frame();
     }
     void TearDown() override {
-        if (engine && testExpectsNoErrors) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        if (testExpectsNoErrors) ExpectNoErrors();
         EngineFixture::TearDown();
     }
 

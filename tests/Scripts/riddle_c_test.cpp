@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "tests/engine/DevScene.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace dh {
@@ -32,11 +31,6 @@ const std::string kBoard = "Canvas/Fifteen/Board";
 constexpr float kPitch = 333;
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-4f; }
-
-json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    return json::parse(in);
-}
 
 // A board as tile numbers in reading order (row by row, top first); 0 is the gap.
 using Layout = std::array<int, 9>;
@@ -88,21 +82,15 @@ class FifteenTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::ifstream assets(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/assets.json");
-        WriteSceneText("assets.json", std::string(std::istreambuf_iterator<char>(assets), {}));
+        CopyGameAssets();
         Reload();
-    }
-    void ExpectNoErrors() {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
     }
     // A fresh engine on the fixture, after its first frame; what went wrong before is reported.
     void Reload() {
         ExpectNoErrors();
         StartEngine();
         InputFeed::Reset();
-        json scene = ReadJson(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/riddle_fifteen.json");
+        json scene = test::DevScene("riddle_fifteen.json");
         scene["objects"].push_back({{"name", "Doctor"},
                                     {"tag", "Doctor"},
                                     {"position", {100, 0, 0}},

@@ -49,9 +49,7 @@ protected:
         engine->Frame();
     }
     void TearDown() override {
-        if (engine) {
-            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
-        }
+        ExpectNoErrors();
         EngineFixture::TearDown();
     }
     DoorScr& Door() { return Get<DoorScr>("Pivot"); }

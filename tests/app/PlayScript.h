@@ -5,6 +5,8 @@
 
 #include "app/console/Runner.h"
 #include "engine/input/InputFeed.h"
+#include "tests/app/ConsoleLines.h"
+#include "tests/engine/DevScene.h"
 
 namespace dh::test {
 
@@ -15,14 +17,10 @@ inline std::vector<std::string> PlayScript(const std::vector<std::string>& argum
     std::ostringstream out, err;
     exitCode = RunProgram(arguments, out, err);
     InputFeed::Reset();
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::string> lines = SplitLines(out.str());
     if (!err.str().empty()) lines.push_back("stderr: " + err.str());
     return lines;
 }
-
-inline std::string DevFile(const std::string& name) { return std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/" + name; }
 
 // Plays a fixture scene of scenes/dev with one of its scripts, as `darkhouse --headless
 // --scene-file ... --script ...` would.

@@ -2,16 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/console/Console.h"
 #include "engine/EngineFixture.h"
+#include "tests/app/ConsoleLines.h"
+#include "tests/engine/DevScene.h"
 
 namespace dh {
 namespace {
@@ -24,40 +22,21 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 // The piano fixture with the ads controller, on the game's own offline service and settings.
-class AdCommandsTest : public test::EngineFixture {
+class AdCommandsTest : public test::ConsoleFixture<test::EngineFixture> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ConsoleFixture::SetUp();
         Open();
     }
     // A new engine on the fixture, the old one (if any) shut down first.
     void Open() {
         console.reset();
-        engine.reset();
-        EngineConfig config;
-        config.dataDir = DataDir();
-        engine = std::make_unique<Engine>(config);
-        std::ifstream in(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/riddle_piano.json");
-        nlohmann::json doc = nlohmann::json::parse(in);
+        StartGameEngine();
+        nlohmann::json doc = test::DevScene("riddle_piano.json");
         doc["objects"].push_back({{"name", "Ads"}, {"components", {{{"type", "AdsManager"}}}}});
         ASSERT_TRUE(engine->LoadJsonNow(doc, "riddle_piano.json")) << engine->LastLoadError();
-        console = std::make_unique<Console>(*engine, out);
+        OpenConsole();
     }
-    void TearDown() override {
-        console.reset();
-        EngineFixture::TearDown();
-    }
-    std::vector<std::string> Run(const std::vector<std::string>& commands) {
-        out.str("");
-        for (const auto& c : commands) console->Execute(c);
-        std::vector<std::string> lines;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::ostringstream out;
-    std::unique_ptr<Console> console;
 };
 
 const std::string kRewardLine = "AD SHOWN piano  " + std::string(53, 'A');

@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
+#include "tests/app/ConsoleLines.h"
+#include "tests/engine/DevScene.h"
 #include "tests/engine/TempDirectory.h"
 
 namespace dh {
@@ -30,12 +32,11 @@ public:
         config.dataDir = data_.Path("data");
         engine_ = std::make_unique<Engine>(config);
         console_ = std::make_unique<Console>(*engine_, out_);
-        loaded_ = engine_->LoadFileNow(Dev() + "chase.json");
+        loaded_ = engine_->LoadFileNow(test::DevFile("chase.json"));
         console_->PrintNewErrors();
     }
     ~ChaseRun() { InputFeed::Reset(); }
 
-    static std::string Dev() { return std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/"; }
     bool Loaded() const { return loaded_; }
     Engine& Game() { return *engine_; }
     template <class T>
@@ -46,7 +47,7 @@ public:
     // Runs the script; every frame stepping command is played frame by frame with `watch` after
     // each. False when a command failed.
     bool Play(const std::string& script, const std::function<void()>& watch) {
-        std::ifstream in(Dev() + script);
+        std::ifstream in(test::DevFile(script));
         if (!in) return false;
         bool ok = true;
         for (std::string line; std::getline(in, line);) {
@@ -69,12 +70,7 @@ public:
         return ok;
     }
 
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out_.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return test::SplitLines(out_.str()); }
 
 private:
     test::TempDirectory data_;

@@ -18,6 +18,7 @@
 #include "engine/TempDirectory.h"
 #include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
+#include "tests/app/ConsoleLines.h"
 
 namespace dh {
 namespace {
@@ -73,13 +74,6 @@ const char* kProbeScene = R"({"name": "consoleTest", "objects": [
   {"name": "Other", "components": [{"type": "TestConsoleProbe", "target": "Probe"}]}
 ]})";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
@@ -102,7 +96,7 @@ protected:
     RunResult Run() {
         std::ostringstream out;
         int code = RunHeadless(options, out);
-        return {code, Lines(out.str())};
+        return {code, test::SplitLines(out.str())};
     }
     RunResult Run(const std::vector<std::string>& commands) {
         options.commands.clear();
@@ -325,8 +319,8 @@ TEST(ConsoleProgram, TheRealBinaryRunsHeadless) {
     int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
-    EXPECT_EQ(Lines(output), (std::vector<std::string>{"scene -1 smoke", "Text.text = Darkhouse",
-                                                       "error: Text has no field \"nope\""}));
+    EXPECT_EQ(test::SplitLines(output), (std::vector<std::string>{"scene -1 smoke", "Text.text = Darkhouse",
+                                                                  "error: Text has no field \"nope\""}));
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/console/Console.h"
 #include "engine/EngineFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "tests/app/ConsoleLines.h"
 
 namespace dh {
 namespace {
@@ -50,30 +50,14 @@ const char* kControlsScene = R"([
     {"name": "Arm", "position": [0, 0, 2]}]}
 ])";
 
-class InputCommandsTest : public test::InputFixture {
+class InputCommandsTest : public test::ConsoleFixture<test::InputFixture> {
 protected:
     void SetUp() override {
-        InputFixture::SetUp();
+        ConsoleFixture::SetUp();
         Load(nlohmann::json::parse(kControlsScene));
-        console = std::make_unique<Console>(*engine, out);
-    }
-    void TearDown() override {
-        console.reset();
-        InputFixture::TearDown();
-    }
-    // Runs the commands; the printed lines.
-    std::vector<std::string> Run(const std::vector<std::string>& commands) {
-        out.str("");
-        for (const auto& c : commands) console->Execute(c);
-        std::vector<std::string> lines;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        OpenConsole();
     }
     OnScreenJoystick& Stick() { return Get<OnScreenJoystick>("Canvas/Stick"); }
-
-    std::ostringstream out;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(InputCommandsTest, TouchAndAxisFeedTheNextFrame) {

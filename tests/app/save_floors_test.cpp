@@ -41,23 +41,20 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/Button.h"
-#include "tests/engine/TempDirectory.h"
+#include "tests/Scripts/SaveFloors.h"
 
 namespace dh {
 namespace {
 
 // The game's three floors, loaded by index from the scene catalogue over a fresh data directory.
-class FloorScenes : public ::testing::Test {
+class FloorScenes : public test::SaveFloorsFixture {
 protected:
-    test::TempDirectory data;
-    Engine engine{EngineConfig{DARKHOUSE_SCENE_DIR, data.Path("data"), 0}};
-
     void Enter(int floor) {
-        ASSERT_TRUE(engine.LoadNow(floor)) << engine.LastLoadError();
-        engine.Frame();
+        ASSERT_TRUE(engine->LoadNow(floor)) << engine->LastLoadError();
+        engine->Frame();
     }
     GameObject& Object(const std::string& path) {
-        GameObject* o = engine.CurrentScene().Find(path);
+        GameObject* o = engine->CurrentScene().Find(path);
         if (!o) throw std::runtime_error("the floor has no object " + path);
         return *o;
     }
@@ -67,23 +64,15 @@ protected:
         Object(path).Require<Button>().Press();
     }
     void Show(const std::string& path) { Object(path).SetActive(true); }
-    SaveScr& Saver() { return *engine.CurrentScene().FindFirst<SaveScr>(); }
     Collider& PlayerBody() { return Object("Player").Require<CharacterController>(); }
-    std::vector<uint8_t> FloorFile(int floor) const {
-        return FileSystem::ReadAll(SaveFiles::Path(SaveFiles::kFloor[floor - 1])).value_or(std::vector<uint8_t>{});
-    }
+    std::vector<uint8_t> FloorFile(int floor) const { return Bytes(SaveFiles::kFloor[floor - 1]); }
     // The engine's error reports and every error line of the debug log ("error: ..."); the ads
     // service's "OnInitializationFinished errors: " with an empty list is no error.
     std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> lines = engine.Errors();
-        for (const std::string& line : engine.log.Lines())
+        std::vector<std::string> lines = engine->Errors();
+        for (const std::string& line : engine->log.Lines())
             if (line.starts_with("error")) lines.push_back(line);
         return lines;
-    }
-    int LogLines(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : engine.log.Lines()) n += line == text;
-        return n;
     }
 };
 
@@ -96,8 +85,8 @@ TEST_P(EachFloor, RunsUntouchedAndItsPausePanelSavesIt) {
     const std::size_t L = kSaveLibraryName.size();
     const std::size_t snapshotSize[] = {2272 + 36 * L, 1888 + 31 * L, 1366 + 22 * L};
     Enter(floor);
-    EXPECT_EQ(engine.CurrentScene().buildIndex, floor);
-    engine.Frames(9);
+    EXPECT_EQ(engine->CurrentScene().buildIndex, floor);
+    engine->Frames(9);
 
     auto saveFromThePausePanel = [&] {
         Press("Canvas/PauseButton");
@@ -108,7 +97,7 @@ TEST_P(EachFloor, RunsUntouchedAndItsPausePanelSavesIt) {
     };
     const std::vector<uint8_t> atStart = saveFromThePausePanel();
     EXPECT_EQ(atStart.size(), snapshotSize[floor - 1]);
-    engine.Frames(300);
+    engine->Frames(300);
     EXPECT_EQ(saveFromThePausePanel(), atStart);
     EXPECT_FALSE(Object("Doctor").activeSelf());
     // No prompt came up: the player starts clear of every volume.
@@ -122,8 +111,8 @@ TEST_P(EachFloor, RunsUntouchedAndItsPausePanelSavesIt) {
     EXPECT_GE(Object("Player").Require<HealthScr>().health, 100);
 
     Saver().LoadLevel();
-    engine.Frames(2);
-    EXPECT_EQ(engine.CurrentScene().buildIndex, floor);
+    engine->Frames(2);
+    EXPECT_EQ(engine->CurrentScene().buildIndex, floor);
     EXPECT_EQ(LogLines("Lvl" + std::to_string(floor) + " Loaded"), 1);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
@@ -180,25 +169,15 @@ Fields FieldsOf(int floor) {
     return f;
 }
 
-nlohmann::json SaveScrOf(const nlohmann::json& objects) {
-    for (const auto& object : objects) {
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", "") == "SaveScr") return component;
-        if (auto inChildren = SaveScrOf(object.value("children", nlohmann::json::array())); !inChildren.is_null())
-            return inChildren;
-    }
-    return nullptr;
-}
-
 TEST_P(EachFloor, EverySavedReferenceCarriesWhatItsRecordReads) {
     const int floor = GetParam();
     Enter(floor);
-    const nlohmann::json fields = SaveScrOf(nlohmann::json::parse(std::ifstream(engine.SceneFile(floor)))["objects"]);
+    const nlohmann::json fields = test::SaveScrFields(nlohmann::json::parse(std::ifstream(engine->SceneFile(floor)))["objects"]);
     ASSERT_TRUE(fields.is_object());
     for (const auto& [field, check] : FieldsOf(floor)) {
         SCOPED_TRACE("SaveScr." + field);
         ASSERT_TRUE(fields.contains(field));
-        const GameObject* object = engine.CurrentScene().Find(fields[field].get<std::string>());
+        const GameObject* object = engine->CurrentScene().Find(fields[field].get<std::string>());
         ASSERT_NE(object, nullptr);
         EXPECT_TRUE(check(*object)) << object->Path();
     }
@@ -226,15 +205,15 @@ TEST_F(FloorScenes, StairsExitAndRestartLoadTheirScenes) {
         Enter(c.floor);
         Show(c.control);
         Press(c.control);
-        engine.Frame();
-        EXPECT_EQ(engine.CurrentScene().buildIndex, c.loads);
+        engine->Frame();
+        EXPECT_EQ(engine->CurrentScene().buildIndex, c.loads);
     }
     Enter(2);
     Saver().Save();
     Show("Canvas/RestartButton");
     Press("Canvas/RestartButton");
-    engine.Frame();
-    EXPECT_EQ(engine.CurrentScene().buildIndex, 2);
+    engine->Frame();
+    EXPECT_EQ(engine->CurrentScene().buildIndex, 2);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
 
@@ -242,7 +221,7 @@ TEST_F(FloorScenes, StairsExitAndRestartLoadTheirScenes) {
 // where the stairs say and stays standing on the floor there.
 TEST_F(FloorScenes, TheStairsLandThePlayerOnTheOtherFloorsGround) {
     auto standsAt = [&](float x, float z) {
-        engine.Frames(60);
+        engine->Frames(60);
         const Vector3 p = Object("Player").transform.Position();
         EXPECT_NEAR(p.x, x, 1e-3);
         EXPECT_NEAR(p.y, 0.9, 0.02);
@@ -255,8 +234,8 @@ TEST_F(FloorScenes, TheStairsLandThePlayerOnTheOtherFloorsGround) {
     Object("World/StairsUp").Require<Floor2TriggerScr>().OnTriggerEnter(PlayerBody());
     Saver().Save();
     Press("Canvas/Buttons/StairsUpButton");
-    engine.Frame();
-    ASSERT_EQ(engine.CurrentScene().buildIndex, 1);
+    engine->Frame();
+    ASSERT_EQ(engine->CurrentScene().buildIndex, 1);
     standsAt(16.14f, -30.649f);
 
     auto& stairs = Object("World/StairsDown").Require<Floor0TriggerScr>();
@@ -264,8 +243,8 @@ TEST_F(FloorScenes, TheStairsLandThePlayerOnTheOtherFloorsGround) {
     const float arrivalX = stairs.PosX1, arrivalZ = stairs.PosZ1;
     Saver().Save();
     Press("Canvas/Buttons/StairsDownButton");
-    engine.Frame();
-    ASSERT_EQ(engine.CurrentScene().buildIndex, 3);
+    engine->Frame();
+    ASSERT_EQ(engine->CurrentScene().buildIndex, 3);
     standsAt(arrivalX, arrivalZ);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,12 @@ protected:
     void WriteCatalog(const std::vector<std::string>& files) {
         WriteSceneText("scenes.json", nlohmann::json{{"scenes", files}}.dump());
     }
+    // The game's shared assets (sprites, sounds) in the temporary scene folder, for fixture scenes
+    // that use them.
+    void CopyGameAssets() {
+        std::ifstream in(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/assets.json");
+        WriteSceneText("assets.json", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
 
     // (Re)starts the engine; a previous one is shut down first, saving its preferences.
     Engine& StartEngine(uint32_t seed = 0) {
@@ -67,6 +74,12 @@ protected:
         engine = std::make_unique<Engine>(config);
         return *engine;
     }
+    // The same on the game's own scene folder, for game code that reads its settings or catalogue.
+    Engine& StartGameEngine() {
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineConfig{.dataDir = DataDir()});
+        return *engine;
+    }
 
     // Builds a scene from its objects at once, starting the engine if needed.
     Scene& Load(const nlohmann::json& objects = nlohmann::json::array(), const std::string& name = "testScene") {
@@ -74,6 +87,13 @@ protected:
         bool loaded = engine->LoadJsonNow({{"name", name}, {"objects", objects}}, name + ".json");
         EXPECT_TRUE(loaded) << engine->LastLoadError();
         return engine->CurrentScene();
+    }
+
+    // For fixtures whose tests must run clean: called from their TearDown.
+    void ExpectNoErrors() const {
+        if (engine) {
+            EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();
+        }
     }
 
     GameObject& Object(const std::string& path) const {

@@ -4,25 +4,18 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/DesktopGame.h"
+#include "engine/DevScene.h"
 #include "engine/TempDirectory.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputFeed.h"
 
 namespace dh::test {
-
-inline std::string SceneSource(const std::string& file) { return std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/" + file; }
-
-inline nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in);
-}
 
 // The object of a scene document at a path of names ("Player/Camera"), to edit a copy of a scene.
 inline nlohmann::json& ObjectIn(nlohmann::json& document, const std::string& path) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "app/desktop/DesktopSettings.h"
 #include "engine/EngineFixture.h"
 #include "engine/ui/Widgets.h"
@@ -15,8 +12,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         // The menu's sprites come from the shared assets.
-        std::ifstream in(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/assets.json");
-        WriteSceneText("assets.json", std::string(std::istreambuf_iterator<char>(in), {}));
+        CopyGameAssets();
     }
     void LoadMenu() {
         ASSERT_TRUE(engine->LoadFileNow(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/menuScene.json"))

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        LoadDocument(ReadJson(SceneSource("dev/corridor.json")));
+        LoadDocument(DevScene("corridor.json"));
         Steps(2);
     }
     // The centre of an element in window coordinates.

@@ -12,7 +12,7 @@ namespace {
 // The corridor fixture with a torch on the player's camera, looking down the corridor at the
 // middle wall.
 nlohmann::json CorridorWithTorch(float intensity) {
-    nlohmann::json scene = ReadJson(SceneSource("dev/corridor.json"));
+    nlohmann::json scene = DevScene("corridor.json");
     ObjectIn(scene, "Player/Camera")["components"].push_back(
         {{"type", "Light"}, {"lightType", "spot"}, {"intensity", intensity}, {"range", 15}, {"spotAngle", 45}});
     return scene;
@@ -57,7 +57,7 @@ TEST_F(FlashlightPicture, TheScreenshotCommandWritesAPngOfTheWindow) {
     std::filesystem::create_directories(dir);
     game.reset();  // the program opens its own window
     std::ostringstream out, err;
-    int code = RunProgram({"--scene-file", SceneSource("dev/corridor.json"), "--data-dir", data.Path("data"), "-e",
+    int code = RunProgram({"--scene-file", DevFile("corridor.json"), "--data-dir", data.Path("data"), "-e",
                            "frames 2", "-e", "screenshot " + dir + "/mid.png", "--screenshot", dir + "/end.png",
                            "--frames", "2"},
                           out, err, RunWindow);
@@ -70,7 +70,7 @@ TEST_F(FlashlightPicture, TheScreenshotCommandWritesAPngOfTheWindow) {
 
 TEST(ScreenshotCommand, HeadlessRunsRefuseItWithAnErrorLine) {
     std::ostringstream out, err;
-    int code = RunProgram({"--headless", "--scene-file", SceneSource("dev/corridor.json"), "-e", "screenshot x.png"},
+    int code = RunProgram({"--headless", "--scene-file", DevFile("corridor.json"), "-e", "screenshot x.png"},
                           out, err);
     EXPECT_EQ(code, kExitFailed);
     EXPECT_NE(out.str().find("error: screenshot needs the game window"), std::string::npos) << out.str();

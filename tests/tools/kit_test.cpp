@@ -77,7 +77,7 @@ TEST_F(KitTest, InstanceTakesParamsOverridesAndRelativeReferences) {
          "set": {"Label:Text.fontSize": 44, ".:active": false},
          "children": [{"name": "Close", "components": [{"type": "UIRect", "size": [200, 100]},
              {"type": "Button", "onClick": [{"target": "../Label", "component": "GameObject", "operation": "SetActive", "arg": false}]}]}]},
-        {"prefab": "tip", "name": "Door5Tip"}]}]})");
+        {"prefab": "tip", "name": "Door5Tip", "add": {"Label": [{"name": "Icon", "components": [{"type": "TipsScr", "img": "../../"}]}]}}]}]})");
 
     const Json& tip = At(scene, "Canvas/Door4Tip");
     EXPECT_EQ(tip["active"], false);
@@ -92,6 +92,8 @@ TEST_F(KitTest, InstanceTakesParamsOverridesAndRelativeReferences) {
     EXPECT_EQ(Component(At(scene, "Canvas/Door5Tip"), "TipsScr")["txt"], "Canvas/Door5Tip/Label");
     EXPECT_EQ(Component(At(scene, "Canvas/Door5Tip/Label"), "Text")["text"], "Door 1: Locked.");
     EXPECT_EQ(Component(At(scene, "Canvas/Door5Tip/Label"), "Text")["fontSize"], 40);
+    // "add" puts objects below a path inside the instance; their references are relative to where they land.
+    EXPECT_EQ(Component(At(scene, "Canvas/Door5Tip/Label/Icon"), "TipsScr")["img"], "Canvas/Door5Tip");
     // The written text is the same every time.
     EXPECT_EQ(WriteScene(scene), WriteScene(Expand(WriteScene(scene))));
 }

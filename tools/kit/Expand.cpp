@@ -19,7 +19,7 @@ const std::vector<std::string> kObjectOrder = {"name", "tag", "active", "layer",
 const std::set<std::string> kObjectKeys = {"name",  "tag",   "active",     "layer",   "position",
                                            "rotation", "euler", "scale", "components", "children"};
 const std::set<std::string> kInstanceKeys = {"prefab", "name",  "tag",    "active", "layer",      "position", "rotation",
-                                             "euler",  "scale", "params", "set",    "components", "children"};
+                                             "euler",  "scale", "params", "set",    "components", "children", "add"};
 const std::set<std::string> kTransformKeys = {"name", "tag", "active", "layer", "position", "rotation", "euler", "scale"};
 
 struct Prefab {
@@ -294,11 +294,41 @@ private:
             if (!j["children"].is_array()) Fail(Describe(inner), path, "\"children\" must be a list");
             for (auto& child : j["children"]) root.children.push_back(Expand(child, path, chain));
         }
+        if (j.contains("add")) {
+            if (!j["add"].is_object()) Fail(Describe(inner), path, "\"add\" must be an object of PATH: [objects]");
+            for (auto& [rel, objects] : j["add"].items()) {
+                std::string targetPath;
+                Node& target = Descend(root, rel, path, Describe(inner), "add \"" + rel + "\": ", &targetPath);
+                if (!objects.is_array()) Fail(Describe(inner), path, "add \"" + rel + "\": must be a list of objects");
+                for (auto& child : objects) target.children.push_back(Expand(child, targetPath, chain));
+            }
+        }
         if (j.contains("set")) {
             if (!j["set"].is_object()) Fail(Describe(inner), path, "\"set\" must be an object");
             for (auto& [key, value] : j["set"].items()) Set(root, key, value, Describe(inner), path);
         }
         return root;
+    }
+
+    // The object at PATH below an instance root ("." or "" is the root itself).
+    Node& Descend(Node& root, std::string rel, const std::string& path, const std::string& origin, const std::string& what,
+                  std::string* targetPath) const {
+        Node* target = &root;
+        *targetPath = path;
+        if (rel.rfind("./", 0) == 0) rel = rel.substr(2);
+        if (rel.empty() || rel == ".") return root;
+        for (auto& part : Split(rel)) {
+            Node* next = nullptr;
+            for (auto& child : target->children)
+                if (child.Name() == part) {
+                    next = &child;
+                    break;
+                }
+            if (!next) Fail(origin, path, what + "the instance has no object \"" + rel + "\"");
+            target = next;
+            *targetPath += "/" + part;
+        }
+        return *target;
     }
 
     // One override "PATH:Type.field" or "PATH:active" (and the other object keys).
@@ -308,22 +338,8 @@ private:
         if (colon == std::string::npos)
             Fail(origin, path, what + "write PATH:Type.field or PATH:active (\".\" is the instance root)");
         std::string rel = key.substr(0, colon), field = key.substr(colon + 1);
-        Node* target = &root;
-        std::string targetPath = path;
-        if (rel.rfind("./", 0) == 0) rel = rel.substr(2);
-        if (!rel.empty() && rel != ".") {
-            for (auto& part : Split(rel)) {
-                Node* next = nullptr;
-                for (auto& child : target->children)
-                    if (child.Name() == part) {
-                        next = &child;
-                        break;
-                    }
-                if (!next) Fail(origin, path, what + "the instance has no object \"" + rel + "\"");
-                target = next;
-                targetPath += "/" + part;
-            }
-        }
+        std::string targetPath;
+        Node* target = &Descend(root, rel, path, origin, what, &targetPath);
         if (kTransformKeys.count(field)) {
             if (field == "euler") target->object.erase("rotation");
             if (field == "rotation") target->object.erase("euler");

@@ -4,6 +4,7 @@
 #include "Scripts/GameScripts/Doors/DoorsStatesScr.h"
 #include "Scripts/Player/HealthScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListItem.h"
 #include "engine/core/Services.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -25,7 +26,7 @@ constexpr double kBreakSeconds = 3;
 // is reported rather than read past the end of the list.
 DoorScr& RegistryDoor(const GameObject& doors, int doorNum) {
     auto& list = doors.Require<DoorsStatesScr>().doors;
-    return list.at(static_cast<std::size_t>(doorNum))->Require<DoorScr>();
+    return ListItem(list, doorNum, "doorNum", "DoorsStatesScr.doors")->Require<DoorScr>();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/console/CommandText.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -106,6 +108,9 @@ bool Console::Execute(std::string_view line) {
     if (line.empty() || line.front() == '#') return true;
     auto [command, rest] = SplitWord(line);
     bool ok = true;
+    // A component error while the command runs (its operation, or an update in its frames) fails
+    // the command too, even when it repeats one already printed.
+    const std::size_t errorsBefore = engine_.ErrorCount();
     try {
         Dispatch(command, rest);
     } catch (const std::exception& e) {
@@ -113,7 +118,7 @@ bool Console::Execute(std::string_view line) {
         ok = false;
     }
     PrintNewErrors();
-    return ok;
+    return ok && engine_.ErrorCount() == errorsBefore;
 }
 
 void Console::PrintError(std::string_view message) { out_ << "error: " << OneLine(message) << '\n'; }
@@ -177,7 +182,7 @@ void Console::Call(std::string_view rest) {
     operation->CheckArgument(arg);
     Component& component = FirstActive(type);
     // The operation runs like a button's: what it throws is a component error, not a console one.
-    Guarded(&component, operation->name, [&] { operation->invoke(component, arg); });
+    GuardedCall(&component, operation->name, [&] { operation->invoke(component, arg); });
 }
 
 void Console::Press(std::string_view rest) {

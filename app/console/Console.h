@@ -26,7 +26,8 @@ class Console {
 public:
     Console(Engine& engine, std::ostream& out);
 
-    // Runs one command. False when it failed; its one "error:" line has then been printed.
+    // Runs one command. False when it failed: its "error:" line has then been printed, or a
+    // component error was reported while it ran (printed the first time it occurs).
     // Blank lines and '#' comments do nothing.
     bool Execute(std::string_view line);
     // Prints the component errors reported since the last call.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/GameScripts/Menu/MenuScr.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Widgets.h"
 
 namespace dh {
 
@@ -44,11 +44,11 @@ bool DesktopSettings::FollowQualitySlider() {
     if (&scene != sceneSeen_) {
         sceneSeen_ = &scene;
         slider_ = nullptr;
-        if (const MenuScr* menu = scene.FindFirst<MenuScr>(true)) {
-            if (Slider* s = menu->qualitySlider.TryGet()) {
-                slider_ = s;
-                s->SetValue(static_cast<float>(QualityLevel()));
-            }
+        for (Slider* s : scene.FindAll<Slider>(true)) {
+            if (s->setting != kQualityKey) continue;
+            slider_ = s;
+            s->SetValue(static_cast<float>(QualityLevel()));
+            break;
         }
         return false;
     }

@@ -10,8 +10,9 @@ class Slider;
 class Scene;
 
 // The desktop's own settings in the preferences store: the window's size and fullscreen, and the
-// rendering quality that the menu's quality slider chooses (it did nothing before the window
-// existed). The slider shows the stored level when the menu opens and stores each change.
+// rendering quality that the scene's slider for the "quality" setting chooses (the menu's quality
+// slider, which did nothing before the window existed). The slider shows the stored level when
+// the scene opens and stores each change.
 class DesktopSettings {
 public:
     static constexpr const char* kQualityKey = "quality";
@@ -26,8 +27,7 @@ public:
     int QualityLevel() const;
     void StoreQuality(int level);
 
-    // Once a frame: follows the quality slider of the scene's menu, if it has one. True when the
-    // level changed.
+    // Once a frame: follows the scene's quality slider, if it has one. True when the level changed.
     bool FollowQualitySlider();
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/UiLayout.h"

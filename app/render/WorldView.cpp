@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"

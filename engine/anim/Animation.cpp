@@ -1,10 +1,24 @@
 #include "engine/anim/Animation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
+
+void FieldTraits<AnimationClipInfo>::FromJson(AnimationClipInfo& c, const Json& j, LoadContext&, const std::string&) {
+    if (!j.is_object()) throw FieldError("expected {\"name\": ..., \"length\": seconds}, got " + j.dump());
+    for (auto& [key, value] : j.items())
+        if (key != "name" && key != "length") throw FieldError("unknown field \"" + key + "\" in a clip");
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+        throw FieldError("name: expected a clip name");
+    if (!j.contains("length") || !j["length"].is_number() || j["length"].get<double>() < 0)
+        throw FieldError("length: expected seconds, at least 0");
+    c.name = j["name"].get<std::string>();
+    c.length = j["length"].get<float>();
+}
 
 const AnimationClipInfo* Animation::Find(std::string_view name) const {
     for (auto& c : clips)

@@ -14,16 +14,7 @@ struct AnimatorParameters {
 template <>
 struct FieldTraits<AnimatorParameters> {
     static std::string Kind() { return "parameters"; }
-    static void FromJson(AnimatorParameters& p, const Json& j, LoadContext&, const std::string&) {
-        if (!j.is_object()) throw FieldError("expected an object of name: true or false, got " + j.dump());
-        std::map<std::string, bool, std::less<>> values;
-        for (auto& [name, value] : j.items()) {
-            if (!value.is_boolean())
-                throw FieldError("parameter \"" + name + "\": expected true or false, got " + value.dump());
-            values[name] = value.get<bool>();
-        }
-        p.values = std::move(values);
-    }
+    static void FromJson(AnimatorParameters& p, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const AnimatorParameters& p) {
         std::string s = "{";
         for (auto& [name, value] : p.values) s += (s.size() > 1 ? ", " : "") + name + ": " + (value ? "true" : "false");

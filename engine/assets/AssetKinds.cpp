@@ -1,5 +1,7 @@
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"

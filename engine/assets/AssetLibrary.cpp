@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace dh {
 
 std::map<std::string, AssetLibrary::Factory, std::less<>>& AssetLibrary::Kinds() {

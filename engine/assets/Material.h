@@ -1,7 +1,8 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetData.h"
 #include "engine/math/Color.h"
 
 namespace dh {
@@ -12,7 +13,7 @@ struct Material : Asset {
     Color color = Color::White();
     std::string texture = "plain";
     float emission = 0;
-    nlohmann::json data;
+    AssetData data;
     void Read(const nlohmann::json& j);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetData.h"
 #include "engine/math/Color.h"
 
 namespace dh {
@@ -11,7 +12,7 @@ struct Sprite : Asset {
     static constexpr const char* kKind = "Sprite";
     Color color = Color::White();
     std::string shape = "rect";  // rect, circle, ring, icon names the renderer knows
-    nlohmann::json data;         // shape parameters
+    AssetData data;              // shape parameters
     void Read(const nlohmann::json& j);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetLibrary.h"
 
 namespace dh {

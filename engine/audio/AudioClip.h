@@ -1,9 +1,10 @@
 #pragma once
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetData.h"
 #include "engine/audio/AudioRecipe.h"
 
 namespace dh {
@@ -18,7 +19,7 @@ struct AudioClip : Asset {
     static constexpr const char* kKind = "AudioClip";
     float length = 0;        // seconds
     int sampleRate = 22050;
-    nlohmann::json recipe;
+    AssetData recipe;
     // Throws, naming the field, for a recipe that does not describe a sound.
     void Read(const nlohmann::json& j);
     // The mono samples in [-1, 1], length * sampleRate of them, synthesised on first use.

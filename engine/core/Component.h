@@ -29,6 +29,9 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDestroy() {}
+    // The platform asks the game to pause: the window lost its focus, the player pressed the key
+    // that pauses. Sent to every active and enabled component, between frames.
+    virtual void OnApplicationPause() {}
 
     // Starts a routine on this component: it runs at once up to its first wait. Routines belong to
     // the object and end when it is deactivated or destroyed; a disabled component keeps them.
@@ -56,6 +59,7 @@ private:
     bool started_ = false;
     LifeToken life_ = std::make_shared<int>(0);
     friend std::weak_ptr<int> LifeOf(const Component*);
+    friend void StartIfDue(Component&);
 };
 
 }  // namespace dh

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Errors.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/SceneLoader.h"
@@ -36,7 +38,8 @@ void ReportComponentError(const Component* component, std::string_view phase, co
     if (gCurrent) gCurrent->ReportError(component, phase, error);
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     random.Seed(config_.seed);
     if (config_.dataDir.empty()) config_.dataDir = DefaultDataDir();
     FileSystem::CreateDirectory(config_.dataDir);
@@ -89,14 +92,14 @@ void Engine::ReadCatalog() {
             sceneFiles_.push_back(config_.sceneDir + "/" + f.get<std::string>());
         }
     }
-    if (auto settings = ReadOptionalJson(config_.sceneDir + "/settings.json")) settings_ = *settings;
+    if (auto settings = ReadOptionalJson(config_.sceneDir + "/settings.json")) *settings_ = *settings;
     if (auto assets = ReadOptionalJson(config_.sceneDir + "/assets.json"))
         assets_.AddAll(*assets, config_.sceneDir + "/assets.json");
 }
 
 std::string Engine::Setting(const std::string& pointer, const std::string& fallback) const {
     try {
-        auto& v = settings_.at(nlohmann::json::json_pointer(pointer));
+        auto& v = settings_->at(nlohmann::json::json_pointer(pointer));
         return v.is_string() ? v.get<std::string>() : v.dump();
     } catch (const nlohmann::json::exception&) {
         return fallback;
@@ -190,14 +193,17 @@ void Engine::Frame(double realDelta) {
         return;
     }
     for (auto& s : systems_) s->BeginFrame(*scene_);
+    // What became active since the last pass starts before the next step can deliver a trigger
+    // event to it: before the first step, and after each step for what its events switched on.
+    StartNewComponents();
     // Fixed steps of game time; the slack keeps n steps per n * 0.02 s despite rounding.
     time.fixedAccumulator += realDelta * time.timeScale;
     while (time.fixedAccumulator + 1e-7 >= time.fixedDeltaTime) {
         time.fixedAccumulator -= time.fixedDeltaTime;
         ++time.fixedStepCount;
         for (auto& s : systems_) s->FixedStep(*scene_, time.fixedDeltaTime);
+        StartNewComponents();
     }
-    StartNewComponents();
     UpdateComponents();
     scene_->StepRoutines(time.time, time.frameCount);
     scene_->FlushDestroyed();
@@ -221,16 +227,26 @@ void Engine::ForEachLiveComponent(bool started, Visit visit) {
     passObjects_ = std::move(objects);
 }
 
+void StartIfDue(Component& c) {
+    if (c.started_ || !c.enabled || !c.gameObject || c.gameObject->IsDestroyed() || !c.gameObject->activeInHierarchy())
+        return;
+    c.started_ = true;
+    Guarded(&c, "Start", [&] { c.Start(); });
+}
+
 void Engine::StartNewComponents() {
-    // Objects made during a Start start in the next frame, like objects made during Update.
-    ForEachLiveComponent(false, [](Component& c) {
-        c.started_ = true;
-        Guarded(&c, "Start", [&] { c.Start(); });
-    });
+    // Objects made during a Start start in the next pass, like objects made during Update.
+    ForEachLiveComponent(false, [](Component& c) { StartIfDue(c); });
 }
 
 void Engine::UpdateComponents() {
     ForEachLiveComponent(true, [](Component& c) { Guarded(&c, "Update", [&] { c.Update(); }); });
+}
+
+void Engine::SendApplicationPause() {
+    if (!scene_) return;
+    StartNewComponents();
+    ForEachLiveComponent(true, [](Component& c) { Guarded(&c, "OnApplicationPause", [&] { c.OnApplicationPause(); }); });
 }
 
 void Engine::ApplyPendingLoad() {
@@ -249,6 +265,7 @@ void Engine::ReportError(const Component* component, std::string_view phase, con
     std::string message = "error: ";
     message += component ? component->Describe() : std::string("engine");
     message += " (" + std::string(phase) + "): " + error.what();
+    ++errorCount_;
     if (!reported_.insert({component, message}).second) return;
     errors_.push_back(message);
     log.Write(message);

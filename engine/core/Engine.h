@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Scene.h"
@@ -95,7 +95,7 @@ public:
 
     Preferences& Prefs() { return *prefs_; }
     // settings.json: values that are data rather than code (web addresses, keys).
-    const nlohmann::json& Settings() const { return settings_; }
+    const nlohmann::json& Settings() const { return *settings_; }
     std::string Setting(const std::string& jsonPointer, const std::string& fallback = "") const;
     AssetLibrary& Assets() { return assets_; }
 
@@ -122,6 +122,9 @@ public:
     void Frames(int count);
     void Seconds(double seconds);
 
+    // Tells every active and enabled component that the platform asks the game to pause.
+    void SendApplicationPause();
+
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* System() const {
@@ -133,6 +136,9 @@ public:
     void ReportError(const Component* component, std::string_view phase, const std::exception& error);
     // Every component error reported, once each.
     const std::vector<std::string>& Errors() const { return errors_; }
+    // How many times a component error was reported, repeats included: an error that recurs every
+    // frame is logged once but still counts each time, so a caller can tell that a call failed.
+    std::size_t ErrorCount() const { return errorCount_; }
 
 private:
     void ReadCatalog();
@@ -148,7 +154,7 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<Preferences> prefs_;
-    nlohmann::json settings_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> settings_;  // an object; behind a pointer so Engine.h needs no JSON parser
     AssetLibrary assets_;
     std::vector<std::string> sceneFiles_;
     std::unique_ptr<Scene> scene_;
@@ -160,6 +166,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<GameObject*> passObjects_;
     std::vector<std::string> errors_;
+    std::size_t errorCount_ = 0;
     std::set<std::pair<const Component*, std::string>> reported_;
     std::string lastLoadError_;
     Engine* previous_ = nullptr;

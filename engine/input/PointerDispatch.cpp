@@ -36,7 +36,7 @@ void Deliver(GameObject& object, std::string_view phase, Call call) {
         if (auto* h = dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get(), h);
     for (auto [component, handler] : handlers) {
         if (!component->IsActiveAndEnabled()) continue;
-        Guarded(component, phase, [&] { call(*handler); });
+        GuardedCall(component, phase, [&] { call(*handler); });
     }
 }
 

@@ -55,6 +55,8 @@ Collider::Bounds CapsuleCollider::WorldBounds() const { return BoundsOf(WorldSha
 
 namespace {
 
+// A collider field takes any of the three shapes.
+const ComponentKindName colliderKind{typeid(Collider), "collider"};
 const ComponentType<BoxCollider> boxColliderType{"BoxCollider",
                                                  ColliderFields<BoxCollider>({Field("size", &BoxCollider::size)})};
 const ComponentType<SphereCollider> sphereColliderType{

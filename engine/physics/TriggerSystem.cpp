@@ -59,7 +59,7 @@ void TriggerSystem::Deliver(const Event& e) {
         for (std::size_t i = 0; i < count && live(); ++i) {
             Component* c = components[i].get();
             if (!c->enabled) continue;
-            Guarded(c, phase, [&] {
+            GuardedCall(c, phase, [&] {
                 if (e.phase == Phase::Enter)
                     c->OnTriggerEnter(other);
                 else if (e.phase == Phase::Stay)

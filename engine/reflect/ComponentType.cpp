@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <stdexcept>
 
 namespace dh {
@@ -98,9 +99,21 @@ void ComponentRegistry::Stamp(Component& component) {
     }
 }
 
+namespace {
+std::map<std::type_index, std::string>& KindNames() {
+    static std::map<std::type_index, std::string> names;
+    return names;
+}
+}  // namespace
+
+ComponentKindName::ComponentKindName(const std::type_info& type, std::string name) {
+    KindNames()[std::type_index(type)] = std::move(name);
+}
+
 std::string RegisteredTypeName(const std::type_info& type) {
-    const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(type));
-    return info ? info->name : std::string("Component");
+    if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(type))) return info->name;
+    auto named = KindNames().find(std::type_index(type));
+    return named != KindNames().end() ? named->second : std::string("component");
 }
 
 }  // namespace dh

@@ -62,6 +62,13 @@ private:
     std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
 };
 
+// Names a component base type that is not registered itself (a field of type Ref<Collider> takes
+// any collider) for the messages and listings that speak of it:
+//   const ComponentKindName colliderKind{typeid(Collider), "collider"};
+struct ComponentKindName {
+    ComponentKindName(const std::type_info& type, std::string name);
+};
+
 template <class T, class M>
 FieldInfo Field(std::string name, M T::*member) {
     FieldInfo f;

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
@@ -39,10 +39,7 @@ struct FieldTraits;
 template <>
 struct FieldTraits<bool> {
     static std::string Kind() { return "bool"; }
-    static void FromJson(bool& v, const Json& j, LoadContext&, const std::string&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
-        v = j.get<bool>();
-    }
+    static void FromJson(bool& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const bool& v) { return v ? "true" : "false"; }
     static void Bind(bool&, const std::string&) {}
 };
@@ -50,12 +47,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int> {
     static std::string Kind() { return "int"; }
-    static void FromJson(int& v, const Json& j, LoadContext&, const std::string&) {
-        if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + j.dump());
-        auto n = j.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) throw FieldError("number out of range: " + j.dump());
-        v = static_cast<int>(n);
-    }
+    static void FromJson(int& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const int& v) { return std::to_string(v); }
     static void Bind(int&, const std::string&) {}
 };
@@ -63,10 +55,7 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
     static std::string Kind() { return "float"; }
-    static void FromJson(float& v, const Json& j, LoadContext&, const std::string&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-        v = j.get<float>();
-    }
+    static void FromJson(float& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const float& v) { return FloatToString(v); }
     static void Bind(float&, const std::string&) {}
 };
@@ -74,23 +63,12 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<std::string> {
     static std::string Kind() { return "string"; }
-    static void FromJson(std::string& v, const Json& j, LoadContext&, const std::string&) {
-        if (!j.is_string()) throw FieldError("expected a string, got " + j.dump());
-        v = j.get<std::string>();
-    }
+    static void FromJson(std::string& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const std::string& v) { return v; }
     static void Bind(std::string&, const std::string&) {}
 };
 
 // Fixed-size float tuples: vectors, rotations and colours are JSON arrays of numbers.
-inline void ReadFloats(const Json& j, float* out, std::size_t n, std::size_t minimum, const char* what) {
-    if (!j.is_array() || j.size() < minimum || j.size() > n)
-        throw FieldError(std::string("expected ") + what + ", got " + j.dump());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
-        out[i] = j[i].get<float>();
-    }
-}
 inline std::string FloatsToString(std::initializer_list<float> values) {
     std::string s = "(";
     bool first = true;
@@ -105,11 +83,7 @@ inline std::string FloatsToString(std::initializer_list<float> values) {
 template <>
 struct FieldTraits<Vector2> {
     static std::string Kind() { return "Vector2"; }
-    static void FromJson(Vector2& v, const Json& j, LoadContext&, const std::string&) {
-        float f[2];
-        ReadFloats(j, f, 2, 2, "[x, y]");
-        v = {f[0], f[1]};
-    }
+    static void FromJson(Vector2& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const Vector2& v) { return FloatsToString({v.x, v.y}); }
     static void Bind(Vector2&, const std::string&) {}
 };
@@ -117,11 +91,7 @@ struct FieldTraits<Vector2> {
 template <>
 struct FieldTraits<Vector3> {
     static std::string Kind() { return "Vector3"; }
-    static void FromJson(Vector3& v, const Json& j, LoadContext&, const std::string&) {
-        float f[3];
-        ReadFloats(j, f, 3, 3, "[x, y, z]");
-        v = {f[0], f[1], f[2]};
-    }
+    static void FromJson(Vector3& v, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const Vector3& v) { return FloatsToString({v.x, v.y, v.z}); }
     static void Bind(Vector3&, const std::string&) {}
 };
@@ -130,17 +100,7 @@ struct FieldTraits<Vector3> {
 template <>
 struct FieldTraits<Quaternion> {
     static std::string Kind() { return "Quaternion"; }
-    static void FromJson(Quaternion& q, const Json& j, LoadContext&, const std::string&) {
-        if (j.is_object() && j.contains("euler") && j.size() == 1) {
-            float f[3];
-            ReadFloats(j["euler"], f, 3, 3, "euler [x, y, z]");
-            q = Quaternion::Euler(f[0], f[1], f[2]);
-            return;
-        }
-        float f[4];
-        ReadFloats(j, f, 4, 4, "[x, y, z, w] or {\"euler\": [x, y, z]}");
-        q = Quaternion(f[0], f[1], f[2], f[3]);
-    }
+    static void FromJson(Quaternion& q, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const Quaternion& q) { return FloatsToString({q.x, q.y, q.z, q.w}); }
     static void Bind(Quaternion&, const std::string&) {}
 };
@@ -149,31 +109,27 @@ struct FieldTraits<Quaternion> {
 template <>
 struct FieldTraits<Color> {
     static std::string Kind() { return "Color"; }
-    static void FromJson(Color& c, const Json& j, LoadContext&, const std::string&) {
-        float f[4] = {0, 0, 0, 1};
-        ReadFloats(j, f, 4, 3, "[r, g, b] or [r, g, b, a]");
-        c = {f[0], f[1], f[2], f[3]};
-    }
+    static void FromJson(Color& c, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const Color& c) { return FloatsToString({c.r, c.g, c.b, c.a}); }
     static void Bind(Color&, const std::string&) {}
 };
 
+// What the templates below need of a JSON value, defined with the parser in FieldTraits.cpp, so
+// that the many files that declare fields never include it.
+bool IsNull(const Json& j);
 // The object a reference field names by its path.
-inline GameObject& ReferencedObject(const Json& j, LoadContext& ctx) {
-    if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
-    GameObject* o = ctx.FindObject(j.get<std::string>());
-    if (!o) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
-    return *o;
-}
+GameObject& ReferencedObject(const Json& j, LoadContext& ctx);
+// The asset of that kind a field names; throws when there is none.
+std::shared_ptr<Asset> ReferencedAsset(const Json& j, LoadContext& ctx, const char* kind);
+// The length of a list, throwing when the value is not one, and its items.
+std::size_t ListLength(const Json& j);
+const Json& ListEntry(const Json& j, std::size_t index);
 
 // A reference to an object: its path, or null for none.
 template <>
 struct FieldTraits<Ref<GameObject>> {
     static std::string Kind() { return "GameObject"; }
-    static void FromJson(Ref<GameObject>& r, const Json& j, LoadContext& ctx, const std::string& field) {
-        r = j.is_null() ? Ref<GameObject>() : Ref<GameObject>(&ReferencedObject(j, ctx));
-        r.SetFieldName(field);
-    }
+    static void FromJson(Ref<GameObject>& r, const Json& j, LoadContext& ctx, const std::string& field);
     static std::string ToString(const Ref<GameObject>& r) {
         GameObject* o = r.TryGet();
         return o ? o->Path() : "null";
@@ -186,7 +142,7 @@ template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string Kind() { return RegisteredTypeName(typeid(T)); }
     static void FromJson(Ref<T>& r, const Json& j, LoadContext& ctx, const std::string& field) {
-        if (j.is_null()) {
+        if (IsNull(j)) {
             r = Ref<T>();
         } else {
             GameObject& o = ReferencedObject(j, ctx);
@@ -208,13 +164,12 @@ template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static std::string Kind() { return T::kKind; }
     static void FromJson(std::shared_ptr<T>& a, const Json& j, LoadContext& ctx, const std::string&) {
-        if (j.is_null()) {
+        if (IsNull(j)) {
             a.reset();
             return;
         }
-        if (!j.is_string()) throw FieldError("expected an asset name, got " + j.dump());
-        auto found = std::dynamic_pointer_cast<T>(ctx.FindAsset(T::kKind, j.get<std::string>()));
-        if (!found) throw FieldError(std::string("no ") + T::kKind + " asset named \"" + j.get<std::string>() + "\"");
+        auto found = std::dynamic_pointer_cast<T>(ReferencedAsset(j, ctx, T::kKind));
+        if (!found) throw FieldError(std::string("the asset is not a ") + T::kKind);
         a = std::move(found);
     }
     static std::string ToString(const std::shared_ptr<T>& a) { return a ? a->name : "null"; }
@@ -226,13 +181,12 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string Kind() { return "list<" + FieldTraits<T>::Kind() + ">"; }
     static void FromJson(std::vector<T>& v, const Json& j, LoadContext& ctx, const std::string& field) {
-        if (!j.is_array()) throw FieldError("expected a list, got " + j.dump());
-        v.assign(j.size(), T{});
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        v.assign(ListLength(j), T{});
+        for (std::size_t i = 0; i < v.size(); ++i) {
             std::string item = field + "[" + std::to_string(i) + "]";
             FieldTraits<T>::Bind(v[i], item);
             try {
-                FieldTraits<T>::FromJson(v[i], j[i], ctx, item);
+                FieldTraits<T>::FromJson(v[i], ListEntry(j, i), ctx, item);
             } catch (const FieldError& e) {
                 throw FieldError("item " + std::to_string(i) + ": " + e.what());
             }

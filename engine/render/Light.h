@@ -22,13 +22,7 @@ public:
 template <>
 struct FieldTraits<LightType> {
     static std::string Kind() { return "LightType"; }
-    static void FromJson(LightType& t, const Json& j, LoadContext&, const std::string&) {
-        std::string name = j.is_string() ? j.get<std::string>() : "";
-        if (name == "point") t = LightType::Point;
-        else if (name == "spot") t = LightType::Spot;
-        else if (name == "directional") t = LightType::Directional;
-        else throw FieldError("expected \"point\", \"spot\" or \"directional\", got " + j.dump());
-    }
+    static void FromJson(LightType& t, const Json& j, LoadContext&, const std::string&);
     static std::string ToString(const LightType& t) {
         switch (t) {
             case LightType::Point: return "point";

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {

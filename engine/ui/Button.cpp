@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 
@@ -63,7 +65,7 @@ void ButtonCall::Invoke(const Component* button) const {
         Guarded(button, "button", [&] { target.Get(); });
         return;
     }
-    Guarded(c, operation->name, [&] { operation->invoke(*c, argument); });
+    GuardedCall(c, operation->name, [&] { operation->invoke(*c, argument); });
 }
 
 std::string ButtonCall::Describe() const {

@@ -35,6 +35,9 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
+    // The platform setting the slider adjusts, if any ("quality"): the front-end that has the
+    // setting shows it on the slider and stores what the player chooses. The game never reads it.
+    std::string setting;
     // Sets the value as a dragged handle does: clamped to the range, rounded for whole numbers.
     void SetValue(float v);
 };

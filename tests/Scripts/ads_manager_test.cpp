@@ -14,7 +14,7 @@
 #include "Scripts/GameScripts/Riddles/Scr15.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/AppKey.h"
-#include "engine/ads/ScriptedAdService.h"
+#include "tests/engine/ScriptedAdService.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/ComponentType.h"
 #include "tests/engine/DevScene.h"

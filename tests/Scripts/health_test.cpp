@@ -12,7 +12,7 @@
 #include "Scripts/Player/ScareRoomScr.h"
 #include "Scripts/Player/ScareScr.h"
 #include "engine/ads/AdSystem.h"
-#include "engine/ads/ScriptedAdService.h"
+#include "tests/engine/ScriptedAdService.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -70,7 +70,9 @@ const char* kProbeScene = R"({"name": "consoleTest", "objects": [
   {"name": "Probe", "components": [{"type": "TestConsoleProbe", "count": 3, "label": "first"}]},
   {"name": "Canvas", "children": [
     {"name": "Save Button", "components": [{"type": "Button", "onClick": [
-      {"target": "Probe", "component": "TestConsoleProbe", "operation": "Add", "arg": 5}]}]}]},
+      {"target": "Probe", "component": "TestConsoleProbe", "operation": "Add", "arg": 5}]}]},
+    {"name": "Fail Button", "components": [{"type": "Button", "onClick": [
+      {"target": "Probe", "component": "TestConsoleProbe", "operation": "Explode"}]}]}]},
   {"name": "Other", "components": [{"type": "TestConsoleProbe", "target": "Probe"}]}
 ]})";
 
@@ -195,8 +197,43 @@ TEST_F(ConsoleTest, ComponentErrorsArePrintedOnceAsTheyAppearAndAreInTheLog) {
     const std::string exploded = "error: TestConsoleProbe on Probe (Explode): boom";
     const std::string updateFailed = "error: TestConsoleProbe on Probe (Update): update failed";
     EXPECT_EQ(r.lines, (std::vector<std::string>{exploded, updateFailed, exploded, updateFailed}));
-    // The console did what it was asked; the failure is the component's.
-    EXPECT_EQ(r.code, kExitOk);
+    // A script whose operations fail does not report success.
+    EXPECT_EQ(r.code, kExitFailed);
+}
+
+TEST_F(ConsoleTest, EveryCommandThatRaisesAComponentErrorFailsEvenWhenItIsPrintedAlready) {
+    EngineConfig config;
+    config.sceneDir = dir.Path("");
+    config.dataDir = dir.Path("data");
+    Engine engine(config);
+    ASSERT_TRUE(engine.LoadFileNow(sceneFile));
+    std::ostringstream out;
+    Console console(engine, out);
+    const std::vector<std::pair<std::string, bool>> commands = {
+        {"call TestConsoleProbe.Explode", false},
+        {"call TestConsoleProbe.Explode", false},  // the same error again: not printed, still a failure
+        {"press Canvas/Fail Button", false},       // a button's operation fails the press
+        {"press Canvas/Save Button", true},
+        {"frames 2", true},
+        {"set TestConsoleProbe.failInUpdate true", true},
+        {"frames 2", false},
+        {"frames 1", false},
+        {"set TestConsoleProbe.failInUpdate false", true},
+        {"frames 1", true},
+    };
+    for (const auto& [command, ok] : commands) EXPECT_EQ(console.Execute(command), ok) << command;
+    EXPECT_EQ(test::SplitLines(out.str()),
+              (std::vector<std::string>{"error: TestConsoleProbe on Probe (Explode): boom",
+                                        "error: TestConsoleProbe on Probe (Update): update failed"}));
+    EXPECT_EQ(engine.ErrorCount(), 6u) << "two calls, one press, three failed updates";
+
+    options.commands = {{CommandSource::Kind::Command, "press Canvas/Save Button"},
+                        {CommandSource::Kind::Command, "press Canvas/Fail Button"},
+                        {CommandSource::Kind::Command, "get TestConsoleProbe.count"}};
+    RunResult r = Run();
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"error: TestConsoleProbe on Probe (Explode): boom",
+                                                 "TestConsoleProbe.count = 8"}));
+    EXPECT_EQ(r.code, kExitFailed);
 }
 
 TEST_F(ConsoleTest, QuitDuringFramesStopsTheFrameLoop) {

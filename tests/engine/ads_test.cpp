@@ -8,7 +8,7 @@
 #include "EngineFixture.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/LocalAdService.h"
-#include "engine/ads/ScriptedAdService.h"
+#include "tests/engine/ScriptedAdService.h"
 #include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 

@@ -10,6 +10,7 @@
 #include "EngineFixture.h"
 #include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
+#include "engine/ui/Button.h"
 
 namespace dh {
 namespace {
@@ -194,7 +195,7 @@ TEST_F(Lifecycle, DisabledOrDeactivatedComponentsPauseWithoutStartingAgain) {
     EXPECT_TRUE(box.IsActiveAndEnabled());
 }
 
-TEST_F(Lifecycle, OneFrameRunsFixedStepsStartsUpdatesRoutinesDestroysThenTheLoad) {
+TEST_F(Lifecycle, OneFrameStartsRunsFixedStepsUpdatesRoutinesDestroysThenTheLoad) {
     WriteScene("next.json", "next", R"([{"name": "Newcomer", "components": [{"type": "TestLifeProbe", "label": "n"}]}])"_json);
     WriteCatalog({"next.json"});
     StartEngine();
@@ -214,9 +215,86 @@ TEST_F(Lifecycle, OneFrameRunsFixedStepsStartsUpdatesRoutinesDestroysThenTheLoad
     };
     Events().clear();
     engine->Frame(0.04);
-    EXPECT_THAT(Events(), ElementsAre("fixed", "fixed", "start b", "update c", "update a", "update b", "routine a",
+    EXPECT_THAT(Events(), ElementsAre("start b", "fixed", "fixed", "update c", "update a", "update b", "routine a",
                                       "destroy c", "unloading first", "destroy a", "destroy b", "loaded next"));
     EXPECT_EQ(engine->CurrentScene().name, "next");
+}
+
+// Records the calls that reach it; the trigger case hangs the switch on its enter event.
+class TestEventProbe : public Component {
+public:
+    std::string label;
+    std::function<void()> onEnter;
+    void Start() override { Record("start " + label); }
+    void Update() override { Record("update " + label); }
+    void OnTriggerEnter(Collider&) override {
+        Record("enter " + label);
+        if (onEnter) onEnter();
+    }
+    void Poke() { Record("poke " + label); }
+};
+const ComponentType<TestEventProbe> testEventProbeType{
+    "TestEventProbe", {Field("label", &TestEventProbe::label)}, {Operation("Poke", &TestEventProbe::Poke)}};
+
+Routine WakeNextFrame(GameObject& object) {
+    co_await NextFrame();
+    object.SetActive(true);
+}
+
+// The sleeper lies inside the switch's volume, so it meets a trigger event in the first physics
+// step after it wakes; whatever wakes it mid-frame, its Start comes first.
+TEST_F(Lifecycle, StartRunsBeforeAnyEventUpdateOrButtonCallOfAnObjectWokenMidFrame) {
+    const auto scene = R"([
+      {"name": "Switch", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                                        {"type": "TestEventProbe", "label": "switch"}]},
+      {"name": "Walker", "position": [10, 0, 0],
+       "components": [{"type": "SphereCollider", "kinematicBody": true, "radius": 0.5}]},
+      {"name": "Sleeper", "active": false,
+       "components": [{"type": "SphereCollider", "kinematicBody": true, "radius": 0.5},
+                      {"type": "TestEventProbe", "label": "sleeper"}]},
+      {"name": "Panel", "components": [{"type": "Button", "onClick": [
+         {"target": "Sleeper", "component": "GameObject", "operation": "SetActive", "arg": true},
+         {"target": "Sleeper", "component": "TestEventProbe", "operation": "Poke"}]}]}])"_json;
+    struct Case {
+        const char* what;
+        std::function<void()> wake;
+        std::vector<std::string> sleeper;
+    };
+    const Case cases[] = {
+        // Two steps in one frame: the walker's enter in the first wakes the sleeper, which meets
+        // the volume in the second.
+        {"by a trigger event",
+         [&] {
+             Get<TestEventProbe>("Switch").onEnter = [&] { Object("Sleeper").SetActive(true); };
+             Object("Walker").transform.localPosition = {0, 0, 0};
+             engine->Frame(0.04);
+         },
+         {"start sleeper", "enter sleeper", "update sleeper"}},
+        {"by a button",
+         [&] {
+             Get<Button>("Panel").Press();
+             engine->Frame(0.02);
+         },
+         {"start sleeper", "poke sleeper", "enter sleeper", "update sleeper"}},
+        // The routine runs after the updates; the sleeper's first step is the next frame's.
+        {"by a routine",
+         [&] {
+             Get<TestEventProbe>("Switch").StartRoutine(WakeNextFrame(Object("Sleeper")));
+             engine->Frames(2);
+         },
+         {"start sleeper", "enter sleeper", "update sleeper"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(scene);
+        engine->Frame(0.02);
+        Events().clear();
+        c.wake();
+        std::vector<std::string> sleeper;
+        for (const std::string& e : Events())
+            if (e.ends_with(" sleeper")) sleeper.push_back(e);
+        EXPECT_EQ(sleeper, c.sleeper);
+    }
 }
 
 TEST_F(Lifecycle, FixedStepsAreTwoHundredthsOfGameTime) {

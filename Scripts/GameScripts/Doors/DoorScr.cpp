@@ -33,7 +33,10 @@ Quaternion TurnAboutUp(float degrees) {
 
 }  // namespace
 
-void DoorScr::Start() { aud = GetComponent<AudioSource>(); }
+void DoorScr::Start() {
+    aud = GetComponent<AudioSource>();
+    aud.SetFieldName("aud");
+}
 
 void DoorScr::Update() {
     col->enabled = !MidSwing(transform->Rotation().y);

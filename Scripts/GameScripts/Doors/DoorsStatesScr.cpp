@@ -1,18 +1,13 @@
 #include "Scripts/GameScripts/Doors/DoorsStatesScr.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "Scripts/GameScripts/Doors/DoorScr.h"
+#include "engine/core/ListItem.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
 
 void DoorsStatesScr::ChangeDoorState() {
-    if (doorNum < 0 || static_cast<std::size_t>(doorNum) >= doors.size())
-        throw std::out_of_range("door " + std::to_string(doorNum) + " is not in the list of " +
-                                std::to_string(doors.size()) + " doors");
-    doors[static_cast<std::size_t>(doorNum)]->Require<DoorScr>().ChangeDoorState();
+    ListItem(doors, doorNum, "doorNum", "doors")->Require<DoorScr>().ChangeDoorState();
 }
 
 const ComponentType<DoorsStatesScr> doorsStatesScrType{

@@ -16,11 +16,14 @@ public:
 
     void Pause();
     void Resume();
-    // Pauses a running game and resumes a paused one (the desktop's Escape key and a lost window
-    // focus use it).
+    // Pauses a running game and resumes a paused one.
     void ChangeState();
     // Back to the menu with time and sound restored: both are global and would stay off there.
     void Exit();
+    // A lost window focus or the pause key: the same as the pause button.
+    void OnApplicationPause() override {
+        if (!paused) Pause();
+    }
 
 private:
     bool paused = false;

@@ -1,10 +1,9 @@
 #include "Scripts/GameScripts/Objects/KeysStatesScr.h"
 
-#include <stdexcept>
-
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/UI/SaveScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListItem.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -16,6 +15,9 @@ void Unlock(const Ref<GameObject>& door) { door->Require<DoorScr>().close = fals
 }  // namespace
 
 void KeysStatesScr::GetKey() {
+    if (keyNum < 0 || keyNum > 6) return;
+    // The key is found before anything changes, so a number the list does not hold unlocks nothing.
+    GameObject& key = ListItem(Keys, keyNum, "keyNum", "Keys").Get();
     switch (keyNum) {
         case 0: case 2: case 4: Unlock(door1); break;
         case 1: case 5: Unlock(door2); break;
@@ -23,9 +25,8 @@ void KeysStatesScr::GetKey() {
         // The last key opens no door of its own floor: the flag travels in the general save and
         // the top floor unlocks its last door when it is restored.
         case 6: canvas->Require<SaveScr>().OpenLastDoor(); break;
-        default: return;
     }
-    Keys.at(static_cast<std::size_t>(keyNum))->SetActive(false);
+    key.SetActive(false);
     keyButton->SetActive(false);
 }
 

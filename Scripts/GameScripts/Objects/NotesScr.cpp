@@ -1,15 +1,16 @@
 #include "Scripts/GameScripts/Objects/NotesScr.h"
 
-#include <stdexcept>
-
 #include "Scripts/GameScripts/Notes/NoteScr.h"
 #include "Scripts/GameScripts/UI/NotesUIScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListItem.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
 
 void NotesScr::TakeNote() {
+    // Both are found before anything changes: a number the list does not hold sets no flag.
+    NoteScr& note = ListItem(notes, noteNum, "noteNum", "notes")->Require<NoteScr>();
     NotesUIScr& viewer = ObjNotes->Require<NotesUIScr>();
     switch (noteNum) {
         case 0: viewer.ActiveNote1 = true; break;
@@ -22,7 +23,7 @@ void NotesScr::TakeNote() {
     }
     // Both notes point at the same key, so reading the second one changes nothing.
     if (noteNum == 1 || noteNum == 5) key1col->enabled = true;
-    notes.at(static_cast<std::size_t>(noteNum))->Require<NoteScr>().TakeNote();
+    note.TakeNote();
 }
 
 void NotesScr::NoteOff() {

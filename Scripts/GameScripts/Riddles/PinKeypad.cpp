@@ -5,7 +5,10 @@
 
 namespace dh {
 
-void PinKeypad::Start() { aud = GetComponent<AudioSource>(); }
+void PinKeypad::Start() {
+    aud = GetComponent<AudioSource>();
+    aud.SetFieldName("aud");
+}
 
 // Every body counts, the Doctor too: whoever walks in or out wipes what was typed.
 void PinKeypad::OnTriggerEnter(Collider& other) {

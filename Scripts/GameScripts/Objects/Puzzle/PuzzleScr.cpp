@@ -5,19 +5,22 @@
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/Objects/Puzzle/PuzzleButtonScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListItem.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace dh {
 
 // An index outside the list is the scene's error and fails the press with a message.
-PuzzleButtonScr& PuzzleScr::Cell(int index) const {
-    return Cells.at(static_cast<std::size_t>(index))->Require<PuzzleButtonScr>();
+PuzzleButtonScr& PuzzleScr::Cell(int index, std::string_view indexField) const {
+    return ListItem(Cells, index, indexField, "Cells")->Require<PuzzleButtonScr>();
 }
 
-// A cell named twice flips twice and so ends as it was.
+// A cell named twice flips twice and so ends as it was. All three are found before the first
+// flips, so a press with a number outside the list flips nothing.
 void PuzzleScr::ChState() {
-    for (int index : {cell1, cell2, cell3}) Cell(index).ChangeState();
+    PuzzleButtonScr* flipped[] = {&Cell(cell1, "cell1"), &Cell(cell2, "cell2"), &Cell(cell3, "cell3")};
+    for (PuzzleButtonScr* cell : flipped) cell->ChangeState();
     if (AllLit()) Solve();
 }
 

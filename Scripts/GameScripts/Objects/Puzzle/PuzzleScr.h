@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Sprite.h"
@@ -38,7 +39,7 @@ public:
     void EndPuzzle();
 
 private:
-    PuzzleButtonScr& Cell(int index) const;
+    PuzzleButtonScr& Cell(int index, std::string_view indexField = "cell") const;
     bool AllLit() const;
     void Solve();
 };

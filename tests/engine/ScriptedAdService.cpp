@@ -1,4 +1,4 @@
-#include "engine/ads/ScriptedAdService.h"
+#include "tests/engine/ScriptedAdService.h"
 
 #include <nlohmann/json.hpp>
 

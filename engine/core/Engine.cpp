@@ -228,8 +228,8 @@ void Engine::ForEachLiveComponent(bool started, Visit visit) {
 }
 
 void StartIfDue(Component& c) {
-    if (c.started_ || !c.enabled || !c.gameObject || c.gameObject->IsDestroyed() || !c.gameObject->activeInHierarchy())
-        return;
+    GameObject* o = c.gameObject;
+    if (c.started_ || !c.enabled || !o || o->IsDestroyed() || !o->activeInHierarchy()) return;
     c.started_ = true;
     Guarded(&c, "Start", [&] { c.Start(); });
 }
@@ -246,7 +246,9 @@ void Engine::UpdateComponents() {
 void Engine::SendApplicationPause() {
     if (!scene_) return;
     StartNewComponents();
-    ForEachLiveComponent(true, [](Component& c) { Guarded(&c, "OnApplicationPause", [&] { c.OnApplicationPause(); }); });
+    ForEachLiveComponent(true, [](Component& c) {
+        Guarded(&c, "OnApplicationPause", [&] { c.OnApplicationPause(); });
+    });
 }
 
 void Engine::ApplyPendingLoad() {

@@ -17,8 +17,8 @@ const ComponentType<Text> textType{
     "Text", {Field("text", &Text::text), Field("color", &Text::color), Field("fontSize", &Text::fontSize)}};
 const ComponentType<Slider> sliderType{"Slider",
                                        {Field("value", &Slider::value), Field("minValue", &Slider::minValue),
-                                        Field("maxValue", &Slider::maxValue), Field("wholeNumbers", &Slider::wholeNumbers),
-                                        Field("setting", &Slider::setting)},
+                                        Field("maxValue", &Slider::maxValue),
+                                        Field("wholeNumbers", &Slider::wholeNumbers), Field("setting", &Slider::setting)},
                                        {Operation("SetValue", &Slider::SetValue)}};
 const ComponentType<Button> buttonType{"Button",
                                        {Field("onClick", &Button::onClick), Field("interactable", &Button::interactable)},

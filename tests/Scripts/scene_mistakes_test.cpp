@@ -60,7 +60,8 @@ TEST_F(SceneMistakes, AReferenceFoundAtStartNamesItsFieldWhenTheObjectLacksIt) {
     Load(json::array({
         Thing("Pivot", {{{"type", "BoxCollider"}}, {{"type", "DoorScr"}, {"col", "Pivot"}}}),
         Thing("Panel", {{{"type", "Button"},
-                         {"onClick", {{{"target", "Pivot"}, {"component", "DoorScr"}, {"operation", "ChangeDoorState"}}}}}}),
+                         {"onClick",
+                          {{{"target", "Pivot"}, {"component", "DoorScr"}, {"operation", "ChangeDoorState"}}}}}}),
     }));
     engine->Frame();
     Get<Button>("Panel").Press();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,7 +44,9 @@ Engine::Engine(EngineConfig config)
     random.Seed(config_.seed);
     if (config_.dataDir.empty()) config_.dataDir = DefaultDataDir();
     FileSystem::CreateDirectory(config_.dataDir);
+    RemoveStaleTemporaries();
     prefs_ = std::make_unique<Preferences>(config_.dataDir + "/prefs.json");
+    if (!prefs_->LoadProblem().empty()) log.Write("preferences ignored, using the defaults: " + prefs_->LoadProblem());
     ReadCatalog();
     for (auto& make : SystemRegistry::Ordered()) systems_.push_back(make());
     previous_ = gCurrent;
@@ -82,6 +85,16 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+// A process killed while it wrote a save or the preferences leaves its temporary file behind; the
+// data directory and its folders (the saves) are where those writes happen.
+void Engine::RemoveStaleTemporaries() {
+    int removed = FileSystem::RemoveStaleTemporaries(config_.dataDir);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(config_.dataDir, error))
+        if (entry.is_directory(error)) removed += FileSystem::RemoveStaleTemporaries(entry.path().string());
+    if (removed > 0) log.Write("removed " + std::to_string(removed) + " unfinished file(s) left by an interrupted save");
+}
 
 void Engine::ReadCatalog() {
     if (auto catalog = ReadOptionalJson(config_.sceneDir + "/scenes.json")) {

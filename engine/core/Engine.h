@@ -142,6 +142,7 @@ public:
 
 private:
     void ReadCatalog();
+    void RemoveStaleTemporaries();
     bool LoadBuilt(const std::function<std::unique_ptr<Scene>()>& build);
     void SwapScene(std::unique_ptr<Scene> next);
     // Visits each enabled component of the active objects present when the pass begins whose

@@ -67,29 +67,37 @@ Preferences::~Preferences() {
 }
 
 void Preferences::Load() {
-    auto bytes = FileSystem::ReadAll(path);
-    if (!bytes) return;
+    FileError why = FileError::None;
+    auto bytes = FileSystem::ReadAll(path, FileSystem::kDefaultReadLimit, &why);
+    if (!bytes) {
+        if (why != FileError::Missing) loadProblem = path + ": " + Describe(why);
+        return;
+    }
     json document = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!document.is_object()) return;
+    if (!document.is_object()) {
+        loadProblem = path + ": not a JSON object";
+        return;
+    }
 
     // All or nothing: a file that is wrong in one place is not trusted in the others.
     std::map<std::string, Value> loaded;
     for (const auto& [section, entries] : document.items()) {
-        if (!entries.is_object()) return;
+        auto wrong = [&](const std::string& what) { loadProblem = path + ": " + what; };
+        if (!entries.is_object()) return wrong("\"" + section + "\" is not an object");
         for (const auto& [key, value] : entries.items()) {
             if (section == kInts) {
                 auto i = IntFromJson(value);
-                if (!i) return;
+                if (!i) return wrong("\"" + key + "\" in \"" + section + "\" is not an integer");
                 loaded[key] = *i;
             } else if (section == kFloats) {
                 auto f = FloatFromJson(value);
-                if (!f) return;
+                if (!f) return wrong("\"" + key + "\" in \"" + section + "\" is not a number");
                 loaded[key] = *f;
             } else if (section == kStrings) {
-                if (!value.is_string()) return;
+                if (!value.is_string()) return wrong("\"" + key + "\" in \"" + section + "\" is not a string");
                 loaded[key] = value.get<std::string>();
             } else {
-                return;
+                return wrong("unknown section \"" + section + "\"");
             }
         }
     }

@@ -32,6 +32,10 @@ public:
     // untouched and the store still unsaved.
     bool Save();
 
+    // Why the file was not taken when it exists but is broken (unreadable, not JSON, a value of the
+    // wrong type); empty when it was read or is simply missing. The store then starts empty.
+    const std::string& LoadProblem() const { return loadProblem; }
+
 private:
     using Value = std::variant<int, float, std::string>;
 
@@ -43,6 +47,7 @@ private:
     std::string path;
     std::map<std::string, Value> values;
     bool dirty = false;
+    std::string loadProblem;
 };
 
 }  // namespace dh

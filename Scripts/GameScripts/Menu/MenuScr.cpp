@@ -66,15 +66,19 @@ void MenuScr::ChooseDifficulty(float damage, float healSpeed) {
     HealthScr& health = PlayerHealth->Require<HealthScr>();
     health.damage = damage;
     health.healSpeed = healSpeed;
-    canvas->Require<SaveScr>().SaveDifficulty();
-    StartNewGame();
+    // The difficulty file and the reset go to the storage together: a device that refuses any of
+    // it keeps the old game whole (its difficulty, its save, its floors) and the player is told.
+    SaveFileWriter difficulty = canvas->Require<SaveScr>().DifficultyRecords();
+    ResetAndStart(&difficulty);
 }
 
-void MenuScr::StartNewGame() {
-    FileSystem::Delete(SaveFiles::Path(SaveFiles::kGeneral));
-    for (const char* floor : SaveFiles::kFloor) FileSystem::Delete(SaveFiles::Path(floor));
-    // A zero-length snapshot marks a floor not saved since the new game began.
-    for (const char* floor : SaveFiles::kFloor) FileSystem::CreateEmpty(SaveFiles::Path(floor));
+void MenuScr::StartNewGame() { ResetAndStart(nullptr); }
+
+void MenuScr::ResetAndStart(const SaveFileWriter* difficulty) {
+    if (FileResult reset = SaveFiles::ResetForNewGame(difficulty); !reset) {
+        ShowStorageTip(storageTip, reset.error);
+        return;
+    }
     StartGame();
 }
 
@@ -97,7 +101,7 @@ void MenuScr::Skelda() { OpenLink("Skelda"); }
 const ComponentType<MenuScr> menuScrType{
     "MenuScr",
     {Field("menu", &MenuScr::menu), Field("settingsMenu", &MenuScr::settingsMenu),
-     Field("newGameAccept", &MenuScr::newGameAccept), Field("gameDifficulty", &MenuScr::gameDifficulty),
+     Field("storageTip", &MenuScr::storageTip), Field("newGameAccept", &MenuScr::newGameAccept), Field("gameDifficulty", &MenuScr::gameDifficulty),
      Field("PlayerHealth", &MenuScr::PlayerHealth), Field("canvas", &MenuScr::canvas),
      Field("brightnessSlider", &MenuScr::brightnessSlider), Field("qualitySlider", &MenuScr::qualitySlider)},
     {Operation("Settings", &MenuScr::Settings), Operation("AcceptSetings", &MenuScr::AcceptSetings),

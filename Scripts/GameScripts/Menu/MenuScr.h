@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "Scripts/GameScripts/UI/TipsScr.h"
 #include "engine/ui/Widgets.h"
 
 namespace dh {
 
 // The title screen: its four panels, the difficulty choice that starts a new game, continue,
 // settings, quit and the four web links.
+class SaveFileWriter;
+
 class MenuScr : public Component {
 public:
     Ref<GameObject> menu;            // the main panel
@@ -16,6 +19,7 @@ public:
     Ref<GameObject> canvas;          // carries the SaveScr that writes the difficulty file
     Ref<Slider> brightnessSlider;    // the menu's ambient light intensity
     Ref<Slider> qualitySlider;       // sits on the settings panel; nothing reads it
+    Ref<TipsScr> storageTip;         // optional: tells the player a new game the storage refused
 
     void Update() override;
 
@@ -37,6 +41,7 @@ public:
 
 private:
     void ChooseDifficulty(float damage, float healSpeed);
+    void ResetAndStart(const SaveFileWriter* difficulty);
 };
 
 }  // namespace dh

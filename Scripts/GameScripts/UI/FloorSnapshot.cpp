@@ -1,6 +1,9 @@
 #include "Scripts/GameScripts/UI/FloorSnapshot.h"
 
 #include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/Objects/PinSafeboxScr.h"
@@ -10,10 +13,22 @@
 #include "Scripts/GameScripts/Triggers/PaintTriggerScr1.h"
 #include "Scripts/GameScripts/UI/SaveFiles.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 
 namespace dh {
 
 namespace {
+
+bool AllFinite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+void RefuseValue(const char* what) {
+    Log::Write(std::string("save: ignored a ") + what + " that is not a number");
+}
+
 
 using K = SnapshotSlot::Kind;
 
@@ -180,13 +195,19 @@ void ApplySlot(SaveScr& save, const SnapshotSlot& slot, const SnapshotRecord& re
         case K::Active: ObjectOf(save, slot).SetActive(std::get<Object>(record).active); return;
         case K::Enabled: (save.*slot.volume)->enabled = std::get<Object>(record).active; return;
         case K::WorldPosition: {
+            // A position that is not a number (an edited or damaged file) would take the object out
+            // of the world for good; it stays where the scene put it.
             const auto& p = std::get<Position>(record);
+            if (!AllFinite({p.PosX, p.PosY, p.PosZ})) return RefuseValue("position");
             ObjectOf(save, slot).transform.SetPosition({p.PosX, p.PosY, p.PosZ});
             return;
         }
         case K::WorldRotation: {
             const auto& r = std::get<Rotation>(record);
-            ObjectOf(save, slot).transform.SetRotation(Quaternion(r.RotX, r.RotY, r.RotZ, r.RotW));
+            float length = std::sqrt(r.RotX * r.RotX + r.RotY * r.RotY + r.RotZ * r.RotZ + r.RotW * r.RotW);
+            if (!AllFinite({r.RotX, r.RotY, r.RotZ, r.RotW}) || length < 1e-3f) return RefuseValue("rotation");
+            ObjectOf(save, slot).transform.SetRotation(
+                Quaternion(r.RotX / length, r.RotY / length, r.RotZ / length, r.RotW / length));
             return;
         }
         case K::PaintOpen: ObjectOf(save, slot).Require<PaintScr>().open = std::get<DoorState>(record).opened; return;

@@ -10,18 +10,50 @@ std::string SaveFiles::Path(const char* name) { return Application::PersistentDa
 bool SaveFiles::Exists(const char* name) { return FileSystem::Exists(Path(name)); }
 
 std::optional<SaveFileReader> SaveFiles::Open(const char* name) {
-    auto bytes = FileSystem::ReadAll(Path(name));
-    if (!bytes) return std::nullopt;
+    FileError why = FileError::None;
+    auto bytes = FileSystem::ReadAll(Path(name), kMaxFileBytes, &why);
+    if (!bytes) {
+        // A missing file is the normal case before the first save; anything else is worth a line.
+        if (why != FileError::Missing && why != FileError::NotDirectory)
+            Log::Write(std::string("cannot read ") + (name + 1) + ": " + Describe(why));
+        return std::nullopt;
+    }
     return std::optional<SaveFileReader>(std::in_place, std::move(*bytes));
 }
 
-bool SaveFiles::Write(const char* name, const SaveFileWriter& records) {
-    return EnsureDirectory() && FileSystem::WriteAtomic(Path(name), records.Bytes());
+namespace {
+FileResult Logged(const char* what, FileResult result) {
+    if (!result) Log::Write(std::string("could not save ") + what + ": " + Describe(result.error));
+    return result;
+}
+}  // namespace
+
+FileResult SaveFiles::Write(const char* name, const SaveFileWriter& records) {
+    if (FileResult dir = EnsureDirectory(); !dir) return Logged(name + 1, dir);
+    FileSystem::RemoveStaleTemporaries(Path(kDirectory));
+    return Logged(name + 1, FileSystem::WriteAtomic(Path(name), records.Bytes()));
 }
 
-bool SaveFiles::EnsureDirectory() {
-    std::string dir = Path(kDirectory);
-    return FileSystem::DirectoryExists(dir) || FileSystem::CreateDirectory(dir);
+FileResult SaveFiles::EnsureDirectory() { return FileSystem::CreateDirectory(Path(kDirectory)); }
+
+FileResult SaveFiles::ResetForNewGame(const SaveFileWriter* difficulty) {
+    if (FileResult dir = EnsureDirectory(); !dir) return Logged("a new game", dir);
+    FileSystem::RemoveStaleTemporaries(Path(kDirectory));
+    AtomicBatch batch;
+    if (difficulty) batch.Write(Path(kDifficulty), difficulty->Bytes());
+    batch.Remove(Path(kGeneral));
+    // A zero-length snapshot marks a floor not saved since the new game began.
+    for (const char* floor : kFloor) batch.Write(Path(floor), {});
+    return Logged("a new game", batch.Commit());
+}
+
+std::string SaveFiles::FailureTip(FileError error) {
+    switch (error) {
+        case FileError::NoSpace: return "Could not save: the storage is full";
+        case FileError::ReadOnly: return "Could not save: the storage is read-only";
+        case FileError::NotDirectory: return "Could not save: a file is in the way of the Saves folder";
+        default: return "Could not save: the storage failed";
+    }
 }
 
 std::optional<int> SaveFiles::SavedSceneIndex() {
@@ -32,6 +64,11 @@ std::optional<int> SaveFiles::SavedSceneIndex() {
         if (record == 3) {
             auto number = file->Read<Number>();
             if (!number) return std::nullopt;
+            // Only the floors are ever saved; another index is a damaged file, not a scene to load.
+            if (number->Num < 1 || number->Num > 3) {
+                Log::Write("the general save names scene " + std::to_string(number->Num) + ", which is not a floor");
+                return std::nullopt;
+            }
             index = number->Num;
         } else if (!file->SkipAny()) {
             return std::nullopt;

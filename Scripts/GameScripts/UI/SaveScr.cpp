@@ -1,5 +1,7 @@
 #include "Scripts/GameScripts/UI/SaveScr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Scripts/GameScripts/FlashLight/FlashlightScr.h"
@@ -8,6 +10,7 @@
 #include "Scripts/GameScripts/UI/NotesUIScr.h"
 #include "Scripts/GameScripts/UI/PlayerInfoScr.h"
 #include "Scripts/GameScripts/UI/SaveFiles.h"
+#include "Scripts/GameScripts/UI/TipsScr.h"
 #include "Scripts/Player/HealthScr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
@@ -16,6 +19,9 @@
 namespace dh {
 
 namespace {
+
+// A battery's full charge in seconds; no saved charge is above it.
+constexpr float kFullCharge = 120.0f;
 
 // The fixed arrival point on the first floor, coming down from the third.
 constexpr Vector3 kFirstFloorLanding{16.14f, 1.345f, -30.649f};
@@ -80,18 +86,32 @@ SaveFileWriter SaveScr::CaptureGeneral() const {
 
 void SaveScr::Save() {
     const int scene = Scenes::ActiveIndex();
-    if (const char* floorFile = FloorFile(scene)) {
+    const char* floorFile = FloorFile(scene);
+    FileResult saved;
+    if (floorFile) {
         Log::Write("save lvl " + std::to_string(scene));
         SaveFileWriter snapshot;
         for (const SnapshotSlot& slot : FloorTable(scene)) CaptureSlot(*this, slot, snapshot);
         // The new snapshot replaces the old one in one step, so a failed write keeps the last save.
-        if (!SaveFiles::Write(floorFile, snapshot)) return;
-        savingInd->color = Color(1, 1, 1, 1);
+        saved = SaveFiles::Write(floorFile, snapshot);
     }
-    SaveFileWriter general = CaptureGeneral();
-    Log::Write("SAVE");
-    if (!SaveFiles::Write(SaveFiles::kGeneral, general)) return;
-    WriteDifficulty();
+    if (saved) {
+        SaveFileWriter general = CaptureGeneral();
+        Log::Write("SAVE");
+        saved = SaveFiles::Write(SaveFiles::kGeneral, general);
+    }
+    if (saved) saved = WriteDifficulty();
+    // The indicator says "saved" only when every file is; a refused save says so instead of
+    // flashing the same sign as one that worked.
+    if (!saved) ShowStorageTip(storageTip, saved.error);
+    else if (floorFile) savingInd->color = Color(1, 1, 1, 1);
+}
+
+void ShowStorageTip(const Ref<TipsScr>& tip, FileError error) {
+    TipsScr* shown = tip.TryGet();
+    if (!shown) return;
+    shown->txt->text = SaveFiles::FailureTip(error);
+    shown->Unfade();
 }
 
 void SaveScr::Load() {
@@ -103,8 +123,11 @@ void SaveScr::Load() {
 
     doctor->SetActive(general->doctor.active);
     FlashlightScr& light = flashLight->Require<FlashlightScr>();
-    light.battaries = general->flashlight.battCount;
-    light.battTime = general->flashlight.battTime;
+    // A count below zero or a charge that is not a number can only come from a damaged file; the
+    // nearest sound value is kept instead of a flashlight that can never be refilled.
+    light.battaries = std::max(0, general->flashlight.battCount);
+    if (std::isfinite(general->flashlight.battTime))
+        light.battTime = std::clamp(general->flashlight.battTime, 0.0f, kFullCharge);
     light.flashlightOn = general->flashlight.flState;
     NotesUIScr& notes = Notes->Require<NotesUIScr>();
     notes.ActiveNote1 = general->notes.activeNote1;
@@ -113,7 +136,7 @@ void SaveScr::Load() {
     notes.ActiveNote4 = general->notes.activeNote4;
     notes.ActiveNote5 = general->notes.activeNote5;
     notes.ActiveNote6 = general->notes.activeNote6;
-    paintPartsInfo->Require<PaintsPartsScr>().parts = general->parts.Num;
+    paintPartsInfo->Require<PaintsPartsScr>().parts = std::max(0, general->parts.Num);
     lvl3 = general->lvl3.active;
     lvl1 = general->lvl1.active;
     haveBook = general->haveBook.active;
@@ -135,8 +158,10 @@ void SaveScr::Load() {
     }
 
     // The arrival on a staircase landing, after the snapshot has put the player where the floor was saved.
+    const Position& landing = general->landing;
     if (scene == 3 && lvl1) {
-        player->transform.localPosition = {general->landing.PosX, general->landing.PosY, general->landing.PosZ};
+        if (std::isfinite(landing.PosX) && std::isfinite(landing.PosY) && std::isfinite(landing.PosZ))
+            player->transform.localPosition = {landing.PosX, landing.PosY, landing.PosZ};
         lvl3 = true;
         lvl1 = false;
     } else if (scene == 1 && lvl3) {
@@ -153,13 +178,15 @@ void SaveScr::LoadLevel() {
     Scenes::Load(*scene);
 }
 
-bool SaveScr::WriteDifficulty() {
-    HealthScr& health = playerHealth->Require<HealthScr>();
+SaveFileWriter SaveScr::DifficultyRecords() const {
+    const HealthScr& health = playerHealth->Require<HealthScr>();
     SaveFileWriter file;
     file.Write(Difficulty{health.damage, health.healSpeed});
     file.Write(Number{});
-    return SaveFiles::Write(SaveFiles::kDifficulty, file);
+    return file;
 }
+
+FileResult SaveScr::WriteDifficulty() { return SaveFiles::Write(SaveFiles::kDifficulty, DifficultyRecords()); }
 
 void SaveScr::LoadDifficulty() {
     auto file = SaveFiles::Open(SaveFiles::kDifficulty);
@@ -167,6 +194,7 @@ void SaveScr::LoadDifficulty() {
     // Both records are read before anything is applied.
     auto rates = file->Read<Difficulty>();
     if (!rates || !file->SkipAny()) return;
+    if (!std::isfinite(rates->damage) || !std::isfinite(rates->regen)) return;
     HealthScr& health = playerHealth->Require<HealthScr>();
     health.damage = rates->damage;
     health.healSpeed = rates->regen;
@@ -194,7 +222,7 @@ const ComponentType<SaveScr> saveScrType{
      Field("key1col", &SaveScr::key1col), Field("key2col", &SaveScr::key2col),
      Field("safeDoorCol", &SaveScr::safeDoorCol), Field("savingInd", &SaveScr::savingInd),
      Field("lastDoorOpened", &SaveScr::lastDoorOpened), Field("haveBook", &SaveScr::haveBook),
-     Field("lvl3", &SaveScr::lvl3), Field("lvl1", &SaveScr::lvl1)},
+     Field("lvl3", &SaveScr::lvl3), Field("lvl1", &SaveScr::lvl1), Field("storageTip", &SaveScr::storageTip)},
     {Operation("Save", &SaveScr::Save), Operation("Load", &SaveScr::Load), Operation("LoadLevel", &SaveScr::LoadLevel),
      Operation("Restart", &SaveScr::Restart), Operation("SaveDifficulty", &SaveScr::SaveDifficulty),
      Operation("LoadDifficulty", &SaveScr::LoadDifficulty), Operation("GetBook", &SaveScr::GetBook),

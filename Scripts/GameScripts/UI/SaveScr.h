@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
+#include "Scripts/GameScripts/UI/TipsScr.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace dh {
@@ -35,6 +37,7 @@ public:
     Ref<GameObject> playerHealth;  // carries the HealthScr whose rates the difficulty file holds
     Ref<Collider> clockT, pianoT, pin1T, obj15Col, puzzleCol, key1col, key2col, safeDoorCol;
     Ref<Image> savingInd;  // the saving indicator
+    Ref<TipsScr> storageTip;  // optional: tells the player a save the storage refused
 
     bool lastDoorOpened = false;
     bool haveBook = false;
@@ -56,6 +59,8 @@ public:
 
     // Writes the difficulty file from the rates of the health component on playerHealth.
     void SaveDifficulty() { WriteDifficulty(); }
+    // The difficulty file's records, from the rates of that health component.
+    SaveFileWriter DifficultyRecords() const;
     // Applies the difficulty file to that health component; a missing or unreadable file leaves
     // the rates as the scene set them.
     void LoadDifficulty();
@@ -63,8 +68,11 @@ public:
     void OpenLastDoor() { lastDoorOpened = true; }
 
 private:
-    bool WriteDifficulty();
+    FileResult WriteDifficulty();
     SaveFileWriter CaptureGeneral() const;
 };
+
+// Shows why the storage refused a save or a new game on the given tip, when the scene has one.
+void ShowStorageTip(const Ref<TipsScr>& tip, FileError error);
 
 }  // namespace dh

@@ -139,6 +139,10 @@ TEST_F(SaveFaultsTest, KillingTheProcessWhileItSavesNeverLeavesAnUnreadableFile)
             EXPECT_TRUE(reader.AtEnd()) << kFiles[i] << ": " << reader.Error();
             EXPECT_EQ(records, counts[i]) << kFiles[i];
         }
+        // The next start clears whatever unfinished temporary file the kill left beside them.
+        Engine next(EngineConfig{DARKHOUSE_SCENE_DIR, data.Path("data"), 0});
+        EXPECT_EQ(test::TempDirectory::ListNames(data.Path("data/Saves")),
+                  (std::vector<std::string>{"Save.dat", "SaveDif.dat", "SaveLvl1.dat"}));
     }
 }
 

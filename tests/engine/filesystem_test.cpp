@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include <optional>
 #include <string>
@@ -130,6 +136,64 @@ TEST_F(FileSystemTest, CreateDirectoryMakesEveryLevelAndAcceptsExisting) {
     EXPECT_FALSE(FileSystem::CreateDirectory(dir.Path("file")));
     EXPECT_FALSE(FileSystem::CreateDirectory(dir.Path("file/sub")));
     EXPECT_FALSE(FileSystem::DirectoryExists(dir.Path("file")));
+}
+
+TEST_F(FileSystemTest, StaleTemporariesOfDeadWritersAreRemovedAndNothingElse) {
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);  // reaped: its id names no process now
+    const std::string live = std::to_string(::getppid());
+    for (const std::string& name : std::vector<std::string>{"Save.dat", "Save.dat.tmp-" + std::to_string(dead) + "-0",
+                                    "SaveLvl1.dat.tmp-" + live + "-3", "SaveLvl2.dat.tmp-" + std::to_string(::getpid()) + "-9",
+                                    "notes.tmp-draft", "Save.dat.tmp-12x-1"})
+        std::ofstream(dir.Path(name)) << "x";
+
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dir.Path("")), 2);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"Save.dat", "Save.dat.tmp-12x-1", "SaveLvl1.dat.tmp-" + live + "-3",
+                                                       "notes.tmp-draft"}));
+}
+
+TEST_F(FileSystemTest, ReadAllRefusesPipesAndFilesBeyondItsLimitWithTheReason) {
+    ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(FileSystem::WriteAtomic(dir.Path("big"), Bytes("0123456789")));
+    FileError why = FileError::None;
+    EXPECT_EQ(FileSystem::ReadAll(dir.Path("pipe"), 100, &why), std::nullopt);  // returns at once, no writer needed
+    EXPECT_EQ(why, FileError::NotRegular);
+    EXPECT_EQ(FileSystem::ReadAll(dir.Path("big"), 9, &why), std::nullopt);
+    EXPECT_EQ(why, FileError::TooLarge);
+    EXPECT_EQ(FileSystem::ReadAll(dir.Path("big"), 10, &why), Bytes("0123456789"));
+    EXPECT_EQ(FileSystem::ReadAll(dir.Path("none"), 10, &why), std::nullopt);
+    EXPECT_EQ(why, FileError::Missing);
+}
+
+TEST_F(FileSystemTest, ABatchReplacesEveryFileOrNoneWhateverTheDeviceRefuses) {
+    const std::string a = dir.Path("a"), b = dir.Path("b"), gone = dir.Path("gone");
+    auto write = [&] {
+        AtomicBatch batch;
+        batch.Write(a, Bytes("new a"));
+        batch.Remove(gone);
+        batch.Write(b, Bytes(""));
+        return batch.Commit();
+    };
+    for (std::size_t limit = 0; limit < 5; ++limit) {
+        SCOPED_TRACE(limit);
+        for (const std::string& path : {a, b, gone}) ASSERT_TRUE(FileSystem::WriteAtomic(path, Bytes("old")));
+        WriteFault::FailWritesAfterForTesting(limit);
+        EXPECT_EQ(write().error, FileError::NoSpace);
+        WriteFault::ResetForTesting();
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a", "b", "gone"}));
+        for (const std::string& path : {a, b, gone}) EXPECT_EQ(FileSystem::ReadAll(path), Bytes("old"));
+    }
+    WriteFault::FailOpensForTesting(EROFS);
+    EXPECT_EQ(write().error, FileError::ReadOnly);
+    WriteFault::ResetForTesting();
+    EXPECT_EQ(FileSystem::ReadAll(a), Bytes("old"));
+
+    EXPECT_TRUE(write());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(FileSystem::ReadAll(a), Bytes("new a"));
+    EXPECT_EQ(FileSystem::ReadAll(b), Bytes(""));
 }
 
 }  // namespace

@@ -215,5 +215,15 @@ TEST_F(StorageFailuresTest, DamagedValuesInTheSaveKeepTheScenesOwn) {
     EXPECT_EQ(SaveFiles::SavedSceneIndex(), std::nullopt);
 }
 
+TEST(StoragePreferences, APreferencesFileOfWrongTypesGivesTheDefaultsAndOneLogLine) {
+    test::TempDirectory data;
+    std::ofstream(data.Path("prefs.json")) << R"({"ints": {"quality": "high"}})";
+    Engine engine(EngineConfig{DARKHOUSE_SCENE_DIR, data.Path(""), 0});
+    EXPECT_EQ(engine.Prefs().GetInt("quality", 3), 3);
+    ASSERT_EQ(engine.log.Lines().size(), 1u);
+    EXPECT_THAT(engine.log.Lines()[0], HasSubstr("preferences ignored, using the defaults: "));
+    EXPECT_THAT(engine.log.Lines()[0], HasSubstr("\"quality\" in \"ints\" is not an integer"));
+}
+
 }  // namespace
 }  // namespace dh

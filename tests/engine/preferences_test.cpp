@@ -79,6 +79,7 @@ TEST_F(PreferencesTest, DeletionsPersist) {
 }
 
 TEST_F(PreferencesTest, CorruptFileGivesEmptyStoreAndStaysUntilTheNextSave) {
+    EXPECT_EQ(Preferences(path).LoadProblem(), "") << "a missing file is no problem";
     const std::string cases[] = {
         "",
         "{\"ints\": {\"a\": 1",
@@ -100,6 +101,7 @@ TEST_F(PreferencesTest, CorruptFileGivesEmptyStoreAndStaysUntilTheNextSave) {
             Preferences prefs(path);
             EXPECT_FALSE(prefs.HasKey("a"));
             EXPECT_FALSE(prefs.HasKey("good"));
+            EXPECT_EQ(prefs.LoadProblem().rfind(path + ": ", 0), 0u) << prefs.LoadProblem();
         }
         EXPECT_EQ(FileSystem::ReadAll(path), Bytes(content));
 

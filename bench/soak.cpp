@@ -1,0 +1,162 @@
+// Plays the game's routes headless over and over for a given time and watches for what only a long
+// session shows: an error that appears late, memory that grows from loop to loop, frames that get
+// slower. Each loop plays every route once, each in a fresh engine on a fresh data directory.
+//
+//   darkhouse_soak [--minutes M | --loops N] [--routes FILE]
+//
+// FILE lists one route per line, as the arguments of a headless run (`--scene-file F --script S`,
+// or `--script S` for a route that starts at the menu); '#' starts a comment. Paths are relative to
+// the source tree. Default: one hour, bench/soak_routes.txt. Exit code 1 on an error line, on
+// resident memory more than kGrowthBound above the first loop's, or on a loop whose time per frame
+// drifts beyond kDriftBound of the first loop's.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/console/CommandLine.h"
+#include "app/console/Console.h"
+#include "app/console/Runner.h"
+#include "engine/input/InputFeed.h"
+
+namespace {
+
+constexpr double kGrowthBoundMb = 16;  // allocator noise and caches settle well inside this
+constexpr double kDriftBound = 1.5;    // a loop may take at most this much longer per frame
+
+using Clock = std::chrono::steady_clock;
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::vector<std::vector<std::string>> ReadRoutes(const std::string& file) {
+    std::vector<std::vector<std::string>> routes;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> args{"--headless"};
+        for (std::string word; words >> word;) {
+            bool isPath = !args.empty() && (args.back() == "--scene-file" || args.back() == "--script");
+            args.push_back(isPath ? std::string(DARKHOUSE_SOURCE_DIR) + "/" + word : word);
+        }
+        if (args.size() > 1) routes.push_back(std::move(args));
+    }
+    return routes;
+}
+
+struct RouteResult {
+    long frames = 0;
+    int errors = 0;
+    bool ok = false;
+};
+
+// One route in a fresh engine over a fresh data directory, as `darkhouse --headless` runs it.
+RouteResult Play(const std::vector<std::string>& args, std::ostream& errorsTo) {
+    dh::InputFeed::Reset();
+    RouteResult result;
+    dh::CommandLine options = dh::ParseCommandLine(args);
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("darkhouse-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    {
+        dh::EngineConfig config = dh::EngineConfigOf(options);
+        config.dataDir = data.string();
+        std::ostringstream out;
+        auto engine = std::make_unique<dh::Engine>(config);
+        dh::Console console(*engine, out);
+        result.ok = dh::LoadStartScene(*engine, console, options);
+        result.ok = dh::RunCommands(console, options.commands, {}) && result.ok;
+        result.frames = engine->time.frameCount;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("error:", 0) != 0) continue;
+            ++result.errors;
+            errorsTo << "  " << line << '\n';
+        }
+    }
+    std::filesystem::remove_all(data);
+    dh::InputFeed::Reset();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = 60;
+    long loops = -1;
+    std::string routesFile = std::string(DARKHOUSE_SOURCE_DIR) + "/bench/soak_routes.txt";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        if (flag == "--minutes") minutes = std::atof(argv[i + 1]);
+        else if (flag == "--loops") loops = std::atol(argv[i + 1]);
+        else if (flag == "--routes") routesFile = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: %s [--minutes M | --loops N] [--routes FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    const auto routes = ReadRoutes(routesFile);
+    if (routes.empty()) {
+        std::fprintf(stderr, "no routes in %s\n", routesFile.c_str());
+        return 2;
+    }
+
+    const auto start = Clock::now();
+    double firstMb = 0, firstPerFrame = 0;
+    bool failed = false;
+    long totalFrames = 0;
+    std::printf("loop  frames  wall_s  us/frame  rss_mb  errors\n");
+    for (long loop = 1;; ++loop) {
+        const auto loopStart = Clock::now();
+        long frames = 0;
+        int errors = 0;
+        for (const auto& route : routes) {
+            RouteResult r = Play(route, std::cerr);
+            frames += r.frames;
+            errors += r.errors;
+            if (!r.ok && r.errors == 0) ++errors;  // a failed run always counts, printed or not
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
+        const double perFrame = frames > 0 ? wall / static_cast<double>(frames) * 1e6 : 0;
+        const double mb = ResidentMb();
+        totalFrames += frames;
+        std::printf("%4ld %7ld %7.2f %9.1f %7.1f %7d\n", loop, frames, wall, perFrame, mb, errors);
+        std::fflush(stdout);
+        if (loop == 1) {
+            firstMb = mb;
+            firstPerFrame = perFrame;
+        }
+        if (errors > 0) {
+            std::printf("FAIL: %d error line(s) in loop %ld\n", errors, loop);
+            failed = true;
+        }
+        if (loop > 1 && mb > firstMb + kGrowthBoundMb) {
+            std::printf("FAIL: resident memory grew from %.1f MB to %.1f MB\n", firstMb, mb);
+            failed = true;
+        }
+        if (loop > 1 && perFrame > firstPerFrame * kDriftBound) {
+            std::printf("FAIL: %.1f us per frame against %.1f in the first loop\n", perFrame, firstPerFrame);
+            failed = true;
+        }
+        const double elapsedMinutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
+        if (failed || (loops > 0 ? loop >= loops : elapsedMinutes >= minutes)) {
+            std::printf("%ld loops, %ld frames, %.1f minutes, rss %.1f -> %.1f MB: %s\n", loop, totalFrames,
+                        elapsedMinutes, firstMb, mb, failed ? "FAILED" : "ok");
+            return failed ? 1 : 0;
+        }
+    }
+}

@@ -25,7 +25,8 @@ public:
     FieldReader(const Json& object, std::string where, std::initializer_list<const char*> allowed)
         : j_(object), where_(std::move(where)) {
         if (!j_.is_object()) throw std::runtime_error(Label() + "expected an object, got " + j_.dump());
-        for (auto& [key, value] : j_.items()) {
+        for (const auto& item : j_.items()) {
+            const std::string& key = item.key();
             bool known = std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) !=
                          allowed.end();
             if (!known) throw std::runtime_error(Label() + "unknown field \"" + key + "\"");

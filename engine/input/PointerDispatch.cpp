@@ -34,7 +34,9 @@ void Deliver(GameObject& object, std::string_view phase, Call call) {
     std::vector<std::pair<Component*, Handler*>> handlers;
     for (auto& c : object.Components())
         if (auto* h = dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get(), h);
-    for (auto [component, handler] : handlers) {
+    for (const auto& entry : handlers) {
+        Component* component = entry.first;
+        Handler* handler = entry.second;
         if (!component->IsActiveAndEnabled()) continue;
         GuardedCall(component, phase, [&] { call(*handler); });
     }

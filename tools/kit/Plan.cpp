@@ -66,9 +66,11 @@ private:
     }
 
     void Keys(const Json& item, const std::string& where, std::initializer_list<const char*> allowed) const {
-        for (auto& [key, _] : item.items())
+        for (const auto& entry : item.items()) {
+            const std::string& key = entry.key();
             if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
                 Fail(where, "unknown key \"" + key + "\"");
+        }
     }
 
     double Number(const Json& item, const char* key, const std::string& where) const {

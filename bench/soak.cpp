@@ -7,9 +7,12 @@
 // FILE lists one route per line, as the arguments of a headless run (`--scene-file F --script S`,
 // or `--script S` for a route that starts at the menu); '#' starts a comment. Paths are relative to
 // the source tree. Default: one hour, bench/soak_routes.txt. Exit code 1 on an error line, on
-// resident memory more than kGrowthBound above the first loop's, or on a loop whose time per frame
-// drifts beyond kDriftBound of the first loop's.
+// resident memory more than kGrowthBoundMb above the first loop's, or on processor time per frame
+// that drifts beyond kDriftBound of the first loops'.
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -30,9 +33,19 @@
 namespace {
 
 constexpr double kGrowthBoundMb = 16;  // allocator noise and caches settle well inside this
-constexpr double kDriftBound = 1.5;    // a loop may take at most this much longer per frame
+// Time per frame is processor time, not wall time, so that a busy machine does not read as a slower
+// game; the recent loops' median is held against the fastest of the first ones.
+constexpr double kDriftBound = 1.5;
+constexpr int kDriftWindow = 3;
 
 using Clock = std::chrono::steady_clock;
+
+double ProcessorSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -116,12 +129,14 @@ int main(int argc, char** argv) {
     }
 
     const auto start = Clock::now();
-    double firstMb = 0, firstPerFrame = 0;
+    double firstMb = 0, baselinePerFrame = 0;
+    std::vector<double> perFrames;
     bool failed = false;
     long totalFrames = 0;
-    std::printf("loop  frames  wall_s  us/frame  rss_mb  errors\n");
+    std::printf("loop  frames  wall_s   cpu_s  cpu_us/frame  rss_mb  errors\n");
     for (long loop = 1;; ++loop) {
         const auto loopStart = Clock::now();
+        const double cpuStart = ProcessorSeconds();
         long frames = 0;
         int errors = 0;
         for (const auto& route : routes) {
@@ -131,15 +146,15 @@ int main(int argc, char** argv) {
             if (!r.ok && r.errors == 0) ++errors;  // a failed run always counts, printed or not
         }
         const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
-        const double perFrame = frames > 0 ? wall / static_cast<double>(frames) * 1e6 : 0;
+        const double cpu = ProcessorSeconds() - cpuStart;
+        const double perFrame = frames > 0 ? cpu / static_cast<double>(frames) * 1e6 : 0;
         const double mb = ResidentMb();
         totalFrames += frames;
-        std::printf("%4ld %7ld %7.2f %9.1f %7.1f %7d\n", loop, frames, wall, perFrame, mb, errors);
+        perFrames.push_back(perFrame);
+        std::printf("%4ld %7ld %7.2f %7.2f %13.1f %7.1f %7d\n", loop, frames, wall, cpu, perFrame, mb, errors);
         std::fflush(stdout);
-        if (loop == 1) {
-            firstMb = mb;
-            firstPerFrame = perFrame;
-        }
+        if (loop == 1) firstMb = mb;
+        if (loop <= kDriftWindow) baselinePerFrame = loop == 1 ? perFrame : std::min(baselinePerFrame, perFrame);
         if (errors > 0) {
             std::printf("FAIL: %d error line(s) in loop %ld\n", errors, loop);
             failed = true;
@@ -148,14 +163,20 @@ int main(int argc, char** argv) {
             std::printf("FAIL: resident memory grew from %.1f MB to %.1f MB\n", firstMb, mb);
             failed = true;
         }
-        if (loop > 1 && perFrame > firstPerFrame * kDriftBound) {
-            std::printf("FAIL: %.1f us per frame against %.1f in the first loop\n", perFrame, firstPerFrame);
-            failed = true;
+        if (loop > kDriftWindow) {
+            std::vector<double> recent(perFrames.end() - kDriftWindow, perFrames.end());
+            std::nth_element(recent.begin(), recent.begin() + kDriftWindow / 2, recent.end());
+            double median = recent[kDriftWindow / 2];
+            if (median > baselinePerFrame * kDriftBound) {
+                std::printf("FAIL: %.1f us of processor time per frame against %.1f in the first loops\n", median,
+                            baselinePerFrame);
+                failed = true;
+            }
         }
         const double elapsedMinutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
         if (failed || (loops > 0 ? loop >= loops : elapsedMinutes >= minutes)) {
-            std::printf("%ld loops, %ld frames, %.1f minutes, rss %.1f -> %.1f MB: %s\n", loop, totalFrames,
-                        elapsedMinutes, firstMb, mb, failed ? "FAILED" : "ok");
+            std::printf("%ld loops, %ld frames, %.1f minutes, rss %.1f -> %.1f MB, %.1f -> %.1f us per frame: %s\n", loop,
+                        totalFrames, elapsedMinutes, firstMb, mb, baselinePerFrame, perFrame, failed ? "FAILED" : "ok");
             return failed ? 1 : 0;
         }
     }

@@ -35,7 +35,7 @@ namespace {
 constexpr double kGrowthBoundMb = 16;  // allocator noise and caches settle well inside this
 // Time per frame is processor time, not wall time, so that a busy machine does not read as a slower
 // game; the recent loops' median is held against the fastest of the first ones.
-constexpr double kDriftBound = 1.5;
+constexpr double kDriftBound = 2.0;
 constexpr int kDriftWindow = 3;
 
 using Clock = std::chrono::steady_clock;

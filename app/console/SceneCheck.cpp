@@ -214,9 +214,16 @@ std::vector<SceneIssue> CheckScene(const std::string& file, const AssetLibrary& 
     }
     checker.scene.file = file;
     checker.Check(doc);
+    // A floor the catalogue does not list yet is known by its scene name.
+    int floor = options.sceneIndex;
+    if (floor < 0 && doc.is_object() && doc.contains("name")) {
+        const Json& name = doc["name"];
+        for (int n = 1; n <= 3; ++n)
+            if (name == "floor" + std::to_string(n)) floor = n;
+    }
     std::vector<SceneIssue> issues = std::move(checker.issues);
     CheckNames(checker.scene, file, issues);
-    CheckSnapshot(checker.scene, options.sceneIndex, file, issues);
+    CheckSnapshot(checker.scene, floor, file, issues);
     if (options.layoutRules) CheckLayout(checker.scene, file, issues);
     return issues;
 }
@@ -243,6 +250,16 @@ int RunSceneCheck(const std::string& what, const std::string& sceneDir, std::ost
     std::vector<fs::path> files;
     if (what == "all") {
         for (auto& f : catalog) files.push_back(dir / f);
+        // Scenes the level kit wrote that scenes.json does not list yet.
+        std::vector<fs::path> written;
+        for (auto& e : fs::directory_iterator(dir)) {
+            std::string name = e.path().filename().string();
+            if (e.path().extension() == ".json" && name != "scenes.json" && name != "assets.json" && name != "settings.json" &&
+                indexOf(e.path()) < 0)
+                written.push_back(e.path());
+        }
+        std::sort(written.begin(), written.end());
+        files.insert(files.end(), written.begin(), written.end());
         std::vector<fs::path> fixtures;
         if (fs::is_directory(dir / "dev"))
             for (auto& e : fs::directory_iterator(dir / "dev"))

@@ -21,6 +21,7 @@ struct SceneIssue {
 
 struct SceneCheckOptions {
     int sceneIndex = -1;      // the scene's index in scenes.json: floors 1 to 3 check their snapshot table
+                              // (a scene not listed yet named "floor1" to "floor3" counts as that floor)
     bool layoutRules = true;  // the phone layout rules of the game's screens (not for test fixtures)
 };
 
@@ -28,8 +29,9 @@ struct SceneCheckOptions {
 // its own, the way the loader reads it. Then the floor's own rules.
 std::vector<SceneIssue> CheckScene(const std::string& file, const AssetLibrary& shared, const SceneCheckOptions& options);
 
-// `--check-scene FILE` or `--check-scene all` (every scene of scenes.json, then every fixture in
-// dev/): prints each issue on a line of its own and returns the number of errors.
+// `--check-scene FILE` or `--check-scene all` (every scene of scenes.json, the other scenes in the
+// scene folder, then every fixture in dev/): prints each issue on a line of its own and returns the
+// number of errors.
 int RunSceneCheck(const std::string& what, const std::string& sceneDir, std::ostream& out);
 
 }  // namespace dh

@@ -6,12 +6,13 @@
 #include <map>
 #include <set>
 
-#include "Scripts/GameScripts/UI/FloorSnapshot.h"
-#include "Scripts/GameScripts/UI/SaveScr.h"
+#include <nlohmann/json.hpp>
+
 #include "app/console/SceneLayoutCheck.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/ComponentType.h"
+#include "engine/scene/SceneRules.h"
 
 namespace dh {
 
@@ -161,24 +162,11 @@ void CheckNames(const Scene& scene, const std::string& file, std::vector<SceneIs
             issues.push_back({false, file, o->Path(), "name", "another object of the same parent has this name; paths reach only the first"});
 }
 
-// Every slot of the floor's snapshot table needs its object, or the first save fails.
-void CheckSnapshot(const Scene& scene, int sceneIndex, const std::string& file, std::vector<SceneIssue>& issues) {
-    auto table = FloorTable(sceneIndex);
-    if (table.empty()) return;
-    for (auto& o : scene.Objects()) {
-        auto* save = o->GetComponent<SaveScr>();
-        if (!save) continue;
-        for (size_t i = 0; i < table.size(); ++i) {
-            const SnapshotSlot& slot = table[i];
-            bool set = slot.object ? (save->*slot.object).IsSet() : (save->*slot.volume).IsSet();
-            std::string name = slot.object ? (save->*slot.object).FieldName() : (save->*slot.volume).FieldName();
-            if (!set)
-                issues.push_back({true, file, o->Path(), "SaveScr." + (name.empty() ? "?" : name),
-                                  "not set: slot " + std::to_string(i + 1) + " of the floor's snapshot saves it"});
-        }
-        return;
-    }
-    issues.push_back({true, file, "", "SaveScr", "a floor needs a SaveScr (on Canvas) for its snapshot"});
+// The game's own rules (a floor's snapshot objects, ...), registered by its components.
+void CheckRules(const Scene& scene, int sceneIndex, const std::string& file, std::vector<SceneIssue>& issues) {
+    std::vector<SceneProblem> problems;
+    for (auto& rule : SceneRules::All()) rule(scene, sceneIndex, problems);
+    for (auto& p : problems) issues.push_back({true, file, p.objectPath, p.field, p.message});
 }
 
 std::vector<std::string> CatalogScenes(const fs::path& sceneDir) {
@@ -223,7 +211,7 @@ std::vector<SceneIssue> CheckScene(const std::string& file, const AssetLibrary& 
     }
     std::vector<SceneIssue> issues = std::move(checker.issues);
     CheckNames(checker.scene, file, issues);
-    CheckSnapshot(checker.scene, floor, file, issues);
+    CheckRules(checker.scene, floor, file, issues);
     if (options.layoutRules) CheckLayout(checker.scene, file, issues);
     return issues;
 }

@@ -44,6 +44,7 @@ void CharacterMovment::Move() {
     _velocity.y -= _gravity * dt;
     _playerController->Move((right * h + forward * v) * _speed * dt);
     _playerController->Move(_velocity * dt);
+    if (fallGuard_.AfterMove(*transform, _playerController->isGrounded, gameObject->Path())) _velocity = {0, 0, 0};
 
     // Walking straight back is silent.
     _audio->enabled = h != 0 || v > 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Scripts/Player/FallGuard.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
@@ -41,6 +42,7 @@ private:
     Ref<CharacterController> _playerController;
     Ref<OnScreenJoystick> _joystick;
     Ref<TouchField> _touchField;
+    FallGuard fallGuard_;
 };
 
 }  // namespace dh

@@ -66,6 +66,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             flag(line.help);
         } else if (option == "--list-types") {
             flag(line.listTypes);
+        } else if (option == "--check-scene") {
+            line.checkScene = reader.Value();
         } else if (option == "--headless") {
             flag(line.headless);
         } else if (option == "--scene") {
@@ -122,6 +124,7 @@ std::string Usage() {
     return "usage: darkhouse --headless [options]\n"
            "       darkhouse [options] [--screenshot FILE] [--frames N]\n"
            "       darkhouse --list-types\n"
+           "       darkhouse --check-scene FILE|all\n"
            "       darkhouse --help\n"
            "\n"
            "Without --headless the game opens its window and plays in real time; with --headless it\n"
@@ -141,6 +144,8 @@ std::string Usage() {
            "                     and write the last one to FILE as a PNG, then exit\n"
            "  --frames N         window: render N frames after the commands, then exit\n"
            "  --list-types       print every component type, its fields and operations as JSON\n"
+           "  --check-scene F    check scene file F (or \"all\": scenes.json and dev/) and print each\n"
+           "                     error and warning with file, object path and field; fails on errors\n"
            "\n"
            "commands:\n"
            "  frames N                      step N frames\n"

@@ -19,6 +19,7 @@ struct CommandSource {
 struct CommandLine {
     bool help = false;
     bool listTypes = false;
+    std::string checkScene;  // --check-scene: a scene file, or "all"
     bool headless = false;
     int sceneIndex = 0;
     std::string sceneFile;

@@ -9,6 +9,7 @@
 
 #include "app/console/CommandText.h"
 #include "app/console/Console.h"
+#include "app/console/SceneCheck.h"
 #include "app/console/TypeListing.h"
 
 namespace dh {
@@ -150,6 +151,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << TypeListing().dump(2) << '\n';
         return kExitOk;
     }
+    if (!options.checkScene.empty()) return RunSceneCheck(options.checkScene, options.sceneDir, out) ? kExitFailed : kExitOk;
     if (!options.headless && window) return window(options, out, err);
     if (!options.headless) {
         err << "darkhouse: this program has no game window; run the game headless:\n"

@@ -97,6 +97,23 @@ TEST_F(MovementTest, TheFallSpeedKeepsGrowingWhileTheFloorHoldsTheBody) {
     EXPECT_NEAR(standing - BodyAt().y, 121 * 10 * kDt * kDt, 1e-3f);
 }
 
+// A hole in the floor (a fault of the scene) must not drop the player for ever: once the body is
+// well below where it last stood, it is put back there, with one log line.
+TEST_F(MovementTest, ABodyBelowTheFloorIsPutBackWhereItLastStood) {
+    LoadScene(RigScene(0));
+    engine->Frames(119);
+    Vector3 stood = BodyAt();
+    Object("Floor").SetActive(false);
+    int frames = 0;
+    while (test::CountLogLines(*engine, "fell below the floor") == 0 && frames++ < 120) engine->Frame();
+    ASSERT_EQ(test::CountLogLines(*engine, "fell below the floor"), 1) << "the body fell 3 units in well under 2 s";
+    EXPECT_NEAR((BodyAt() - stood).Magnitude(), 0, 1e-3f);
+    Object("Floor").SetActive(true);
+    engine->Frames(120);
+    EXPECT_NEAR(BodyAt().y, stood.y, 0.02f) << "it stands again, its fall speed gone";
+    EXPECT_EQ(test::CountLogLines(*engine, "fell below the floor"), 1);
+}
+
 // The alternative rig: the joystick and a FixedTouchField feed the walker on the same object.
 json WalkerScene(bool controller, bool wall) {
     json walker = {{"name", "Walker"},

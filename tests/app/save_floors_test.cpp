@@ -35,6 +35,7 @@
 #include "Scripts/GameScripts/UI/SaveScr.h"
 #include "Scripts/GameScripts/UI/SavingTipScr.h"
 #include "Scripts/Player/HealthScr.h"
+#include "Scripts/Player/ScareRoomScr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -42,6 +43,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/Button.h"
 #include "tests/Scripts/SaveFloors.h"
+#include "tests/engine/DevScene.h"
 
 namespace dh {
 namespace {
@@ -156,7 +158,8 @@ Fields FieldsOf(int floor) {
         {{"batt1", Has<BattareysScr>}, {"batt2", Has<BattareysScr>}, {"batt3", Has<BattareysScr>},
          {"batt4", Has<BattareysScr>}, {"obj15Col", VolumeOf<Obj15Trigger>}, {"puzzleCol", VolumeOf<PuzzleTrigger>},
          {"key1", Has<KeysTriggerScr>}, {"key2", Has<KeysTriggerScr>}, {"key1col", VolumeOf<KeysTriggerScr>},
-         {"key2col", VolumeOf<KeysTriggerScr>}, {"safeDoorCol", VolumeOf<PinSafeboxScr>},
+         // No safe upstairs: the slot records the nursery's whispering volume, never switched.
+         {"key2col", VolumeOf<KeysTriggerScr>}, {"safeDoorCol", VolumeOf<ScareRoomScr>},
          {"paintPart", Has<PaintPartScr>}, {"Obj15Up", AnyObject}, {"body1", AnyObject}, {"body2", AnyObject},
          {"body3", AnyObject}, {"body4", AnyObject}, {"body5", AnyObject}, {"body6", AnyObject},
          {"trigg1", Has<DoorScreamerScr>}},
@@ -196,9 +199,10 @@ TEST_F(FloorScenes, StairsExitAndRestartLoadTheirScenes) {
         int loads;
     };
     const Case cases[] = {
-        {1, "Canvas/Buttons/StairsUpButton", 2},   {1, "Canvas/Buttons/StairsDownButton", 3},
-        {2, "Canvas/Buttons/StairsDownButton", 1}, {2, "Canvas/Buttons/EndButton", 4},
-        {3, "Canvas/Buttons/StairsUpButton", 1},   {2, "Canvas/RestartButton", 1},
+        // First, before anything is saved: the stairs save before they load.
+        {2, "Canvas/RestartButton", 1},
+        {1, "Canvas/Buttons/StairsUpButton", 2}, {1, "Canvas/Buttons/StairsDownButton", 3},
+        {2, "Canvas/Buttons/StairsDownButton", 1}, {3, "Canvas/Buttons/StairsUpButton", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control + " on floor " + std::to_string(c.floor));
@@ -208,6 +212,13 @@ TEST_F(FloorScenes, StairsExitAndRestartLoadTheirScenes) {
         engine->Frame();
         EXPECT_EQ(engine->CurrentScene().buildIndex, c.loads);
     }
+    // The exit control, on the fixture floor that keeps one beside its stairs.
+    ASSERT_TRUE(engine->LoadFileNow(test::DevFile("save_floor2.json"), 2)) << engine->LastLoadError();
+    engine->Frame();
+    Show("Canvas/Buttons/EndButton");
+    Press("Canvas/Buttons/EndButton");
+    engine->Frame();
+    EXPECT_EQ(engine->CurrentScene().buildIndex, 4);
     Enter(2);
     Saver().Save();
     Show("Canvas/RestartButton");

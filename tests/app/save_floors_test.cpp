@@ -10,6 +10,7 @@
 #include "Scripts/Doctor/BorrowScr.h"
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/FlashLight/FlashlightScr.h"
+#include "Scripts/GameScripts/Menu/PauseScr.h"
 #include "Scripts/GameScripts/Notes/NoteScr.h"
 #include "Scripts/GameScripts/Objects/15/Obj15Trigger.h"
 #include "Scripts/GameScripts/Objects/BattareysScr.h"
@@ -91,7 +92,8 @@ TEST_P(EachFloor, RunsUntouchedAndItsPausePanelSavesIt) {
     engine->Frames(9);
 
     auto saveFromThePausePanel = [&] {
-        Press("Canvas/PauseButton");
+        // Wherever the floor puts its pause button (the real floors keep it in the look area).
+        Press(Object("Canvas/Pause").Require<PauseScr>().pauseButt->Path());
         Press("Canvas/Pause/ResumeButton/SaveButton");
         Press("Canvas/Pause/ResumeButton");
         EXPECT_FALSE(Object("Canvas/Pause/ResumeButton/SaveButton").activeInHierarchy());

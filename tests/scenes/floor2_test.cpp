@@ -136,7 +136,7 @@ TEST_F(GameScenes, AFloorCountsTheTimeInTheHouseAndANewGameStartsTheCountAgain) 
     engine->Frames(120);
     EXPECT_NEAR(PlayTimeScr::Seconds(), 2.0f, 0.05f);
     // Paused, the house keeps no time.
-    Press("Canvas/PauseButton");
+    Press("Canvas/LookArea/PauseButton");
     engine->Frames(60);
     EXPECT_NEAR(PlayTimeScr::Seconds(), 2.0f, 0.05f);
 

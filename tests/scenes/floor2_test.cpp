@@ -23,6 +23,7 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "tests/app/PlayScript.h"
 #include "tests/engine/TempDirectory.h"
 
 namespace dh {
@@ -115,6 +116,31 @@ TEST_F(GameScenes, TheUpperFloorRunsAndItsChainOpensTheWayToEveryRiddleKeyAndSta
     engine->Frame();
     EXPECT_FALSE(Reaches(kGuestRoom, kLinenKey));
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+// The chain as a player plays it, with the joystick and the prompts only (scenes/dev/floor2_chain.txt):
+// the screamer, the linen key, the torn half, the candles, the picture box, the key of the last
+// door, and the stairs down.
+TEST(UpperFloorChain, APlayerWalksItFromTheLandingToTheStairsWithEveryRewardInHand) {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    for (const std::string& line : test::PlayScript(2, "floor2_chain.txt", exitCode))
+        if (line.find(" = ") != std::string::npos || line.find(" active=") != std::string::npos ||
+            line.starts_with("scene ") || line.starts_with("error"))
+            lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "DoorScreamerScr.once = true",            // the dress form screamed as the linen door swung
+        "DoorScr.close = false",                  // the linen key unlocked the master bedroom
+        "PaintsPartsScr.parts = 1",               // the torn half from Clara's pillow
+        "Canvas/Panels/CandlePanel active=false",  // all eight candles lit: the panel closed itself
+        "DoorScr.close = false",                  // and the nursery door unlocked
+        "World/Bodies/Body1 active=false",        // the dolls left the window seat
+        "World/Bodies/Body4 active=true",         // for the shelf beside the open box
+        "SaveScr.lastDoorOpened = true",          // the storm-door key taken
+        "scene 1 floor1",                         // down the servants' stair
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(GameScenes, TheUpperFloorsStairsSaveItBeforeTheyLeaveIt) {

@@ -39,6 +39,8 @@ std::string FormatPlayTime(float seconds) {
     return text;
 }
 
-const ComponentType<PlayTimeScr> playTimeScrType{"PlayTimeScr", {Field("counting", &PlayTimeScr::counting)}, {Operation("ResetTime", &PlayTimeScr::ResetTime)}};
+const ComponentType<PlayTimeScr> playTimeScrType{"PlayTimeScr",
+                                                 {Field("counting", &PlayTimeScr::counting)},
+                                                 {Operation("ResetTime", &PlayTimeScr::ResetTime)}};
 
 }  // namespace dh

@@ -22,7 +22,9 @@ void PlayTimeScr::Update() {
 
 // Leaving a floor (stairs, restart, the exit) destroys it: the count reaches the disk then, not
 // every frame.
-void PlayTimeScr::OnDestroy() { Store().Save(); }
+void PlayTimeScr::OnDestroy() {
+    if (Engine::HasCurrent()) Store().Save();
+}
 
 void PlayTimeScr::ResetTime() {
     Store().SetFloat(kKey, 0);

@@ -93,9 +93,9 @@ TEST_F(GameScenes, TheUpperFloorRunsAndItsChainOpensTheWayToEveryRiddleKeyAndSta
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 
     // Free from the start: the linen key, the bedroom door, the candles, the stairs.
-    const std::pair<const char*, Vector3> free[] = {
+    const std::pair<const char*, Vector3> atHand[] = {
         {"stairs", kStairs}, {"linen key", kLinenKey}, {"bedroom door", kBedroomDoor}, {"candles", kCandles}};
-    for (auto [name, place] : free) EXPECT_TRUE(Reaches(kLanding, place)) << name;
+    for (auto [name, place] : atHand) EXPECT_TRUE(Reaches(kLanding, place)) << name;
     // Behind the two locked doors: fragment B and the picture box.
     EXPECT_FALSE(Reaches(kLanding, kFragment));
     EXPECT_FALSE(Reaches(kLanding, kPictureBox));

@@ -191,7 +191,7 @@ bool WriteScreenshots(const std::string& dir) {
         if (o["name"] == "Player") o["rotation"] = {0, 1, 0, 0};  // facing the door wall, south
         if (o["name"] == "Doctor") {
             o["active"] = true;
-            o["position"] = {-0.6, 0, -5.6};
+            o["position"] = {-0.7, 0, -6.4};
             for (auto& c : o["components"])
                 if (c["type"] == "BorrowScr") c["radius"] = 0;  // stands still for the picture
         }

@@ -191,9 +191,9 @@ bool WriteScreenshots(const std::string& dir) {
         if (o["name"] == "Player") o["rotation"] = {0, 1, 0, 0};  // facing the door wall, south
         if (o["name"] == "Doctor") {
             o["active"] = true;
-            o["position"] = {-0.7, 0, -6.4};
+            o["position"] = {-0.9, 0, -4.7};
             for (auto& c : o["components"])
-                if (c["type"] == "BorrowScr") c["radius"] = 0;  // stands still for the picture
+                if (c["type"] == "BorrowScr") c["enabled"] = false;  // stands still for the picture
         }
     }
     shots.push_back({"floor1_doctor.png", floor});

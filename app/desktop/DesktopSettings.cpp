@@ -29,8 +29,13 @@ void DesktopSettings::StoreWindow(Vector2 size, bool fullscreen) {
 }
 
 int DesktopSettings::QualityLevel() const {
-    return std::clamp(engine_.Prefs().GetInt(kQualityKey, RenderQuality::kDefault), RenderQuality::kLowest,
-                      RenderQuality::kHighest);
+    int fallback = RenderQuality::DefaultLevelFor(1280, 720);
+    return std::clamp(engine_.Prefs().GetInt(kQualityKey, fallback), RenderQuality::kLowest, RenderQuality::kHighest);
+}
+
+void DesktopSettings::ChooseFirstQuality(Vector2 screen) {
+    if (engine_.Prefs().HasKey(kQualityKey)) return;
+    StoreQuality(RenderQuality::DefaultLevelFor(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
 void DesktopSettings::StoreQuality(int level) {

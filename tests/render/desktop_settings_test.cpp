@@ -24,7 +24,7 @@ protected:
 TEST_F(DesktopSettingsTest, TheQualitySliderShowsTheStoredLevelAndStoresItsChanges) {
     StartEngine();
     DesktopSettings settings(*engine);
-    EXPECT_EQ(settings.QualityLevel(), RenderQuality::kDefault) << "nothing stored yet";
+    EXPECT_EQ(settings.QualityLevel(), RenderQuality::DefaultLevelFor(1280, 720)) << "nothing stored yet";
     settings.StoreQuality(1);
     LoadMenu();
     EXPECT_FALSE(settings.FollowQualitySlider()) << "the first look only shows the stored level";

@@ -17,7 +17,7 @@ constexpr int kMaxGatheredLights = 64;
 constexpr float kPi = 3.14159265f;
 
 // Texture units of the world programs.
-constexpr int kSurfaceUnit = 0, kWainscotUnit = 1, kPoolUnit = 2, kShadowUnit = 3;
+constexpr int kSurfaceUnit = 0, kShadowUnit = 1;
 
 // The parts of an old building's box, each with its own surface.
 enum BuildingPart { kFloor = 0, kCeiling = 1, kWall = 2 };
@@ -53,9 +53,8 @@ float ShineOf(int kind) {
 bool Scales(int kind) { return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles; }
 
 std::string VariantDefines(const RenderQuality& q) {
-    int lights = std::clamp(q.maxLights, 1, kMaxShaderLights);
     int taps = q.shadowSize <= 0 ? 0 : (q.shadowTaps >= 8 ? 8 : (q.shadowTaps >= 4 ? 4 : 1));
-    std::string d = "#define MAX_LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    std::string d = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
     if (q.lampHighlights) d += "#define LAMP_HIGHLIGHTS 1\n";
     return d;
 }
@@ -66,12 +65,12 @@ void Renderer::WorldProgram::Find() {
     auto u = [this](const char* name) { return shader.Uniform(name); };
     model = u("uModel"), viewProj = u("uViewProj"), normalMatrix = u("uNormalMatrix");
     surfaceScale = u("uSurfaceScale"), mapping = u("uMapping"), wrapSize = u("uWrapSize");
-    tileInverse = u("uTileInverse"), surface = u("uSurface"), wainscot = u("uWainscot"), tint = u("uTint");
+    tileInverse = u("uTileInverse"), surface = u("uSurface"), tint = u("uTint");
     alpha = u("uAlpha"), shine = u("uShine"), emission = u("uEmission"), eye = u("uEye"), ambient = u("uAmbient");
-    fogColor = u("uFogColor"), fogDensity = u("uFogDensity"), lightCount = u("uLightCount");
+    fogColor = u("uFogColor"), fogDensity = u("uFogDensity");
     lightPosition = u("uLightPosition"), lightColor = u("uLightColor"), lightDirection = u("uLightDirection");
     torchPosition = u("uTorchPosition"), torchColor = u("uTorchColor"), torchMatrix = u("uTorchMatrix");
-    torchPool = u("uTorchPool"), torchNormalOffset = u("uTorchNormalOffset"), shadow = u("uShadow");
+    torchWiden = u("uTorchWiden"), torchNormalOffset = u("uTorchNormalOffset"), shadow = u("uShadow");
     shadowTexel = u("uShadowTexel"), targetSize = u("uTargetSize"), aspect = u("uAspect"), time = u("uTime");
     grain = u("uGrain");
 }
@@ -88,8 +87,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     try {
-        std::string film = shaders::kFilm;
-        backdrop_.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, film.c_str());
+        upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
         casters_.Build("torch depth", shaders::kDepthVertex, shaders::kDepthFragment);
         textures_.Init();
         BuildVariant(quality_);
@@ -100,11 +98,6 @@ bool Renderer::Init(std::string& error) {
         error = e.what();
         return false;
     }
-    backdropFog_ = backdrop_.Uniform("uFogColor");
-    backdropTarget_ = backdrop_.Uniform("uTargetSize");
-    backdropAspect_ = backdrop_.Uniform("uAspect");
-    backdropTime_ = backdrop_.Uniform("uTime");
-    backdropGrain_ = backdrop_.Uniform("uGrain");
     castersModel_ = casters_.Uniform("uModel");
     castersViewProj_ = casters_.Uniform("uViewProj");
     glGenVertexArrays(1, &emptyVao_);
@@ -112,14 +105,25 @@ bool Renderer::Init(std::string& error) {
 }
 
 void Renderer::BuildVariant(const RenderQuality& quality) {
-    std::string defines = VariantDefines(quality);
-    std::string library = defines + shaders::kFilm;
-    surface_.shader.Build("world", shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
-    surface_.Find();
-    std::string wallLibrary = defines + "#define WALL 1\n" + shaders::kFilm;
-    wall_.shader.Build("world wall", shaders::kWorldVertex, shaders::kWorldFragment, wallLibrary.c_str());
-    wall_.Find();
-    variant_ = defines;
+    programs_.clear();
+    variant_ = VariantDefines(quality);
+    // The programs nearly every frame needs, so that a broken shader shows at once.
+    Program(0);
+    Program(4 + 1 + 2);
+}
+
+Renderer::WorldProgram& Renderer::Program(int key) {
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return *it->second;
+    int lamps = key / 4;
+    bool wall = key & 1, torch = key & 2;
+    std::string library = variant_ + "#define LAMPS " + std::to_string(lamps) + "\n" + (wall ? "#define WALL 1\n" : "") +
+                          (torch ? "#define TORCH 1\n" : "") + shaders::kFilm;
+    auto program = std::make_unique<WorldProgram>();
+    program->shader.Build("world (" + std::to_string(lamps) + " lamps" + (wall ? ", wall" : "") + (torch ? ", torch" : "") + ")",
+                          shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
+    program->Find();
+    return *(programs_[key] = std::move(program));
 }
 
 void Renderer::EnsureVariant() {
@@ -214,11 +218,11 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
     glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
     glUniform1f(p.fogDensity, atmosphere_.fogDensity);
     glUniform1i(p.surface, kSurfaceUnit);
-    glUniform1i(p.wainscot, kWainscotUnit);
-    glUniform1i(p.torchPool, kPoolUnit);
     glUniform1i(p.shadow, kShadowUnit);
     glUniform3f(p.torchPosition, torch.position.x, torch.position.y, torch.position.z);
     glUniformMatrix4fv(p.torchMatrix, 1, GL_FALSE, torch.matrix.m);
+    float coneTan = std::tan(torch.spotAngle * kPi / 360.0f);
+    glUniform1f(p.torchWiden, coneTan * coneTan / 3.0f);
     bool shadowed = torch.on && quality_.shadowSize > 0;
     float texelAngle = shadowed ? 2.0f * std::tan(torch.spotAngle * kPi / 360.0f) / quality_.shadowSize : 0.0f;
     glUniform1f(p.torchNormalOffset, 1.5f * texelAngle);
@@ -264,7 +268,29 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
     calls.push_back({&item, kWall});
 }
 
-void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch) {
+void Renderer::DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch) {
+    const FrameValues& f = frameValues_;
+    WorldProgram* current = nullptr;
+    const LightItem* lit[kMaxShaderLights];
+    for (const DrawCall& call : calls) {
+        // Only the lamps whose range reaches this object light it, and only the torch if it does.
+        int count = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
+        bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
+        WorldProgram& p = Program(count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0));
+        if (&p != current) {
+            p.shader.Use();
+            current = &p;
+            if (p.frame != frame_) {
+                SetFrame(p, *f.view, torch, f.ambientIntensity, f.width, f.height, f.seconds, f.viewProj);
+                p.frame = frame_;
+            }
+        }
+        DrawCallWith(p, call, torch, lit, count);
+    }
+}
+
+void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lit,
+                            int count) {
     const dh::DrawItem& item = *call.item;
     glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
     float normal[9];
@@ -286,10 +312,12 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
     } else if (call.part == kFloor) {
         texture = &textures_.Of(SurfaceTextures::Wood);
         tint = {0.16f, 0.1f, 0.06f};
-    } else {
+    } else if (call.part == kCeiling) {
         texture = &textures_.Of(SurfaceTextures::Plaster);
+        tint = Vector3{0.34f, 0.33f, 0.28f} * 0.8f;
+    } else {
+        texture = &textures_.Of(SurfaceTextures::BuildingWall);
         tint = {0.34f, 0.33f, 0.28f};
-        if (call.part == kCeiling) tint = tint * 0.8f;
     }
     bool round = item.mesh == "sphere" || item.mesh == "cylinder";
     glUniform1i(p.mapping, texture->sheet ? 2 : (round ? 1 : 0));
@@ -304,9 +332,6 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
     glUniform1f(p.shine, shine);
     glUniform1f(p.emission, look.emission);
 
-    // Only the lamps whose range reaches this object light it.
-    const LightItem* lit[kMaxShaderLights];
-    int count = LampsReaching(item.bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
     float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
     for (int i = 0; i < count; ++i) {
         const LightItem& l = *lit[i];
@@ -325,15 +350,12 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
                                                          : -2.0f;
     }
     stats_.lampsLit += count;
-    glUniform1i(p.lightCount, count);
     if (count > 0) {
         glUniform4fv(p.lightPosition, count, position);
         glUniform4fv(p.lightColor, count, colour);
         glUniform4fv(p.lightDirection, count, direction);
     }
-    bool torchReaches = torch.on && item.bounds.DistanceTo(torch.position) < torch.range;
-    glUniform4f(p.torchColor, torchReaches ? torch.colour.x : 0.0f, torchReaches ? torch.colour.y : 0.0f,
-                torchReaches ? torch.colour.z : 0.0f, torchReaches ? 1.0f / (torch.range * torch.range) : 0.0f);
+    if (torch.on) glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
 
     if (item.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -345,6 +367,7 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
 
 void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
                          double seconds) {
+    // What no surface covers stays the near-black of the fog's own colour.
     Color fog = atmosphere_.fog;
     glClearColor(fog.r, fog.g, fog.b, 1);
     glDepthMask(GL_TRUE);
@@ -363,20 +386,15 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
         if (c.part < 0) textures_.For(c.item->look);
     for (const DrawCall& c : transparent)
         if (c.part < 0) textures_.For(c.item->look);
-    const SurfaceTextures::Texture& wainscot = textures_.Of(SurfaceTextures::Wainscot);
     textures_.Of(SurfaceTextures::Wood);
     textures_.Of(SurfaceTextures::Plaster);
-    GLuint pool = textures_.Pool(torch.on ? torch.spotAngle : 45.0f);
+    textures_.Of(SurfaceTextures::BuildingWall);
 
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                     Mat4::View(view.eye, view.rotation);
-    SetFrame(surface_, view, torch, ambientIntensity, width, height, seconds, viewProj);
-    SetFrame(wall_, view, torch, ambientIntensity, width, height, seconds, viewProj);
-    glActiveTexture(GL_TEXTURE0 + kWainscotUnit);
-    glBindTexture(GL_TEXTURE_2D, wainscot.id);
-    glActiveTexture(GL_TEXTURE0 + kPoolUnit);
-    glBindTexture(GL_TEXTURE_2D, pool);
+    ++frame_;
+    frameValues_ = {&view, ambientIntensity, width, height, seconds, viewProj};
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_.Texture());
 
@@ -386,37 +404,17 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // One program at a time: the plain surfaces, then the walls.
-    std::stable_partition(opaque.begin(), opaque.end(), [](const DrawCall& c) { return c.part != kWall; });
-    WorldProgram* current = nullptr;
-    for (const DrawCall& call : opaque) {
-        WorldProgram& p = call.part == kWall ? wall_ : surface_;
-        if (&p != current) p.shader.Use(), current = &p;
-        DrawCallWith(p, call, torch);
-    }
-
-    // What nothing covers still gets the film.
-    glDisable(GL_CULL_FACE);
+    // Nearest first, so the depth test turns away what is hidden before it is shaded.
+    for (DrawCall& c : opaque) c.near = c.item->bounds.DistanceTo(view.eye);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
+    DrawCalls(opaque, torch);
     glDepthMask(GL_FALSE);
-    backdrop_.Use();
-    glUniform3f(backdropFog_, fog.r, fog.g, fog.b);
-    glUniform2f(backdropTarget_, static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(backdropAspect_, aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
-    glUniform1f(backdropTime_, static_cast<float>(std::fmod(seconds, 1000.0)));
-    glUniform1f(backdropGrain_, quality_.grain);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    current = nullptr;
 
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawCall& a, const DrawCall& b) { return a.item->depth > b.item->depth; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const DrawCall& call : transparent) {
-        WorldProgram& p = call.part == kWall ? wall_ : surface_;
-        if (&p != current) p.shader.Use(), current = &p;
-        DrawCallWith(p, call, torch);
-    }
+    DrawCalls(transparent, torch);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -439,7 +437,7 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     if (torch.on && quality_.shadowSize > 0) DrawShadow(view, torch);
 
     // At full scale the world goes straight to the window; below it, to a smaller target that is
-    // then stretched over the window in one blit.
+    // then stretched over the window, filtered.
     if (scaled) {
         EnsureTarget(tw, th);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -449,10 +447,16 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     glViewport(0, 0, tw, th);
     DrawWorld(view, torch, ambientIntensity, tw, th, seconds);
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, tw, th, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        upscale_.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
 
     glViewport(0, 0, width, height);

@@ -77,10 +77,11 @@ private:
     // One world program and where its variables are.
     struct WorldProgram {
         Shader shader;
-        GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, wainscot, tint,
-            alpha, shine, emission, eye, ambient, fogColor, fogDensity, lightCount, lightPosition, lightColor,
-            lightDirection, torchPosition, torchColor, torchMatrix, torchPool, torchNormalOffset, shadow, shadowTexel,
-            targetSize, aspect, time, grain;
+        GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, tint, alpha,
+            shine, emission, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
+            torchPosition, torchColor, torchMatrix, torchWiden, torchNormalOffset, shadow, shadowTexel, targetSize,
+            aspect, time, grain;
+        int frame = -1;  // the frame whose shared values it holds
         void Find();
     };
     // A mesh, or the faces of a building's box that share a part (floor, ceiling or wall).
@@ -88,6 +89,7 @@ private:
         const dh::DrawItem* item;
         int part;  // -1: the item's own look; else a building part
         int first = 0, count = -1;
+        float near = 0;  // distance from the eye to its box
     };
 
     void EnsureTarget(int width, int height);
@@ -99,14 +101,26 @@ private:
     void DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
                    double seconds);
     void AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const;
-    void DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch);
+    // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
+    WorldProgram& Program(int key);
+    void DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lamps,
+                      int lampCount);
+    void DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch);
     const GpuMesh& MeshFor(const std::string& name);
 
     Font font_;
     bool fontLoaded_ = false;
-    WorldProgram surface_, wall_;
-    Shader backdrop_, casters_;
-    GLint backdropFog_ = -1, backdropTarget_ = -1, backdropAspect_ = -1, backdropTime_ = -1, backdropGrain_ = -1;
+    // By lamps * 4, +1 an old building's wall, +2 lit by the torch; for the quality's variant.
+    std::map<int, std::unique_ptr<WorldProgram>> programs_;
+    struct FrameValues {
+        const WorldView* view = nullptr;
+        float ambientIntensity = 0;
+        int width = 1, height = 1;
+        double seconds = 0;
+        Mat4 viewProj;
+    } frameValues_;
+    int frame_ = 0;
+    Shader casters_, upscale_;
     GLint castersModel_ = -1, castersViewProj_ = -1;
     std::string variant_;
     SurfaceTextures textures_;

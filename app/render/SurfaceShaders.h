@@ -7,9 +7,10 @@ namespace dh::shaders {
 // wraps at the tile's edge (every octave doubles both the frequency and the period). Patterns
 // whose colour is one base colour times a shade (wood, plaster, paper, metal, fabric, skin, plain,
 // the wainscot) are baked as the shade, so one texture serves every colour; tiles and paintings
-// are baked in their colours. The output keeps sqrt(value / 2) in the colour channels (the
-// dark shades of a dark house need the precision; the frame squares it back) and a plaster
-// streak mask in alpha.
+// are baked in their colours; an old building's wall keeps its plaster's and its wainscot's
+// shades in red and green, so a wall costs one texture read. The output keeps sqrt(value / 2) in
+// the colour channels (the dark shades of a dark house need the precision; the frame squares it
+// back) and a plaster streak mask in alpha.
 inline constexpr const char* kBakeVertex = R"(
 out vec2 vUv;
 void main() {
@@ -27,7 +28,6 @@ uniform vec2 uTile;      // the tile in the pattern's own units (metres; 1 x 1 f
 uniform vec3 uColor;     // linear, for the patterns baked in colour
 uniform vec3 uColor2;
 uniform float uTorn;
-uniform float uConeTan;  // the torch's pattern: tangent of the cone's half angle
 
 float PHash(vec2 i, vec2 period) { return Hash(mod(i, period)); }
 float PNoise(vec2 p, vec2 period) {
@@ -116,15 +116,6 @@ vec3 Painting(vec2 q, vec3 base, float torn) {
     return c3;
 }
 
-// The torch's pool seen from the torch, over its cone: a hot centre fading across the cone, a
-// faint darker ring and a soft rim, in angle from the beam's axis.
-float TorchPool(vec2 q) {
-    float a = atan(length(q) * uConeTan) / max(atan(uConeTan), 1e-3);
-    float cone = 1.0 - smoothstep(0.72, 1.0, a);
-    float pattern = 0.35 + 0.95 * exp(-a * a * 3.5) - 0.08 * smoothstep(0.5, 0.62, a) * smoothstep(0.8, 0.66, a);
-    return cone * pattern;
-}
-
 void main() {
     vec2 p = vUv * uTile;
     vec4 v = vec4(1.0, 1.0, 1.0, 0.0);
@@ -137,7 +128,11 @@ void main() {
     else if (uPattern == 8) v.rgb = vec3(0.8 + 0.25 * PFbm(p * 40.0, vec2(40.0)));
     else if (uPattern == 9) v.rgb = vec3(0.9 + 0.1 * PFbm(p * 8.0, vec2(8.0)));
     else if (uPattern == 10) v.rgb = vec3(0.8 + 0.3 * PFbm(p * 4.0, vec2(10.0)));
-    else if (uPattern == 11) v.rgb = vec3(TorchPool(vUv * 2.0 - 1.0) * 0.5);
+    else if (uPattern == 11) {
+        // An old building's wall in one texture: plaster, the wainscot's shade, streaks.
+        v = Plaster(p);
+        v.g = 0.8 + 0.3 * PFbm(p * 4.0, vec2(20.0));
+    }
     else v.rgb = vec3(0.9 + 0.12 * PFbm(p * 6.0, vec2(6.0)));
     fragColor = vec4(sqrt(clamp(v.rgb * 0.5, 0.0, 1.0)), v.a);
 }

@@ -26,8 +26,7 @@ PatternTile TileOf(int pattern) {
         case SurfaceTextures::Tiles: return {pattern, {2.4f, 2.4f}, 512, false};
         case SurfaceTextures::Paper: return {pattern, {1, 1}, 512, true};
         case SurfaceTextures::Painting: return {pattern, {1, 1}, 512, true};
-        case SurfaceTextures::Wainscot: return {pattern, {2.5f, 2.5f}, 512, false};
-        case SurfaceTextures::TorchPool: return {pattern, {1, 1}, 256, true};
+        case SurfaceTextures::BuildingWall: return {pattern, {5, 5}, 1024, false};
         default: return {pattern, {1, 1}, 512, false};
     }
 }
@@ -61,13 +60,12 @@ void SurfaceTextures::Init() {
     uColor_ = bake_.Uniform("uColor");
     uColor2_ = bake_.Uniform("uColor2");
     uTorn_ = bake_.Uniform("uTorn");
-    uConeTan_ = bake_.Uniform("uConeTan");
     glGenFramebuffers(1, &fbo_);
     glGenVertexArrays(1, &vao_);
 }
 
 SurfaceTextures::Texture SurfaceTextures::Bake(int pattern, int size, Vector2 tile, bool sheet, Color color,
-                                               Color color2, bool torn, float coneTan) {
+                                               Color color2, bool torn) {
     Texture t;
     t.tile = tile;
     t.sheet = sheet;
@@ -93,7 +91,6 @@ SurfaceTextures::Texture SurfaceTextures::Bake(int pattern, int size, Vector2 ti
     glUniform3f(uColor_, ToLinear(color.r), ToLinear(color.g), ToLinear(color.b));
     glUniform3f(uColor2_, ToLinear(color2.r), ToLinear(color2.g), ToLinear(color2.b));
     glUniform1f(uTorn_, torn ? 1.0f : 0.0f);
-    glUniform1f(uConeTan_, coneTan);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -101,13 +98,15 @@ SurfaceTextures::Texture SurfaceTextures::Bake(int pattern, int size, Vector2 ti
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 
-    // A sheet (a note, a canvas, the torch's pool) ends at its edge; a pattern repeats.
+    // A sheet (a note, a canvas) ends at its edge; a pattern repeats.
     GLint wrap = sheet ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level per read, not a blend of two: half the texels for a software rasteriser and
+    // a weak phone's GPU, and on these noisy surfaces the step between levels does not show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     return t;
 }
 
@@ -116,7 +115,7 @@ const SurfaceTextures::Texture& SurfaceTextures::Of(Pattern pattern) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     PatternTile p = TileOf(pattern);
-    return textures_[key] = Bake(pattern, p.size, p.tile, p.sheet, Color::White(), Color::Black(), false, 0);
+    return textures_[key] = Bake(pattern, p.size, p.tile, p.sheet, Color::White(), Color::Black(), false);
 }
 
 const SurfaceTextures::Texture& SurfaceTextures::For(const SurfaceLook& look) {
@@ -129,17 +128,7 @@ const SurfaceTextures::Texture& SurfaceTextures::For(const SurfaceLook& look) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     PatternTile p = TileOf(pattern);
-    return textures_[key] = Bake(pattern, p.size, p.tile, p.sheet, look.color, look.color2, look.torn, 0);
-}
-
-GLuint SurfaceTextures::Pool(float spotAngleDeg) {
-    int degrees = static_cast<int>(std::lround(std::clamp(spotAngleDeg, 1.0f, 160.0f)));
-    std::string key = "pool" + std::to_string(degrees);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.id;
-    PatternTile p = TileOf(TorchPool);
-    float coneTan = std::tan(degrees * 0.5f * 3.14159265f / 180.0f);
-    return (textures_[key] = Bake(TorchPool, p.size, p.tile, true, Color::White(), Color::Black(), false, coneTan)).id;
+    return textures_[key] = Bake(pattern, p.size, p.tile, p.sheet, look.color, look.color2, look.torn);
 }
 
 }  // namespace dh

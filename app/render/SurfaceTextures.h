@@ -15,7 +15,7 @@ class SurfaceTextures {
 public:
     // The baked patterns (the bake shader's numbers).
     enum Pattern { Plain = 0, Wood = 1, Plaster = 2, Tiles = 3, Paper = 4, Painting = 5, Metal = 6, Fabric = 8,
-                   Skin = 9, Wainscot = 10, TorchPool = 11 };
+                   Skin = 9, BuildingWall = 11 };
 
     struct Texture {
         GLuint id = 0;
@@ -34,16 +34,13 @@ public:
     // The texture of a look (any kind but Building, whose parts are patterns of their own).
     const Texture& For(const SurfaceLook& look);
     const Texture& Of(Pattern pattern);
-    // The torch's pool over the square its shadow map sees, for a cone of this full angle.
-    GLuint Pool(float spotAngleDeg);
     int Baked() const { return static_cast<int>(textures_.size()); }
 
 private:
-    Texture Bake(int pattern, int size, Vector2 tile, bool sheet, Color color, Color color2, bool torn,
-                 float coneTan);
+    Texture Bake(int pattern, int size, Vector2 tile, bool sheet, Color color, Color color2, bool torn);
 
     Shader bake_;
-    GLint uPattern_ = -1, uTile_ = -1, uColor_ = -1, uColor2_ = -1, uTorn_ = -1, uConeTan_ = -1;
+    GLint uPattern_ = -1, uTile_ = -1, uColor_ = -1, uColor2_ = -1, uTorn_ = -1;
     GLuint fbo_ = 0, vao_ = 0;
     std::map<std::string, Texture> textures_;
 };

@@ -6,8 +6,9 @@ namespace dh::shaders {
 // (its pool from a baked pattern, its shadow from the shadow map), a faint ambient, and fog that
 // swallows everything a few metres past the light. The film (tone, vignette, grain, cold darks)
 // is applied in the same pass, so no pixel is touched twice. Variants are compiled per quality
-// level with MAX_LIGHTS, SHADOW_TAPS (0: no shadow) and LAMP_HIGHLIGHTS; WALL is an old
-// building's wall: wainscot below the rail, plaster above, a skirting board at the floor.
+// level (SHADOW_TAPS, 0: no shadow; LAMP_HIGHLIGHTS) and per object: LAMPS, the number of lamps
+// that reach it; TORCH for what the torch reaches (the rest skips its work entirely); WALL for an
+// old building's wall (wainscot below the rail, plaster above, a skirting board at the floor).
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,7 +45,7 @@ void main() {
 }
 )";
 
-// Shared by the world and the backdrop: display tone and the film over it.
+// Display tone and the film over it, applied by the world pass to every surface it draws.
 inline constexpr const char* kFilm = R"(
 uniform vec2 uTargetSize;
 uniform vec2 uAspect;
@@ -59,7 +60,10 @@ float FilmHash(vec2 p) {
 // lean toward blue-green.
 vec3 Film(vec3 c) {
     c = c / (1.0 + c);
-    c = pow(c, vec3(1.0 / 2.2));
+    // Display gamma (the power 1 / 2.2) from a square root and a small polynomial in it, within
+    // 2 % over the range that shows: a power per channel is dear on a phone and dearer in software.
+    vec3 s = sqrt(c);
+    c = s * (1.291 + s * (-0.613 + s * 0.322));
     vec2 q = (gl_FragCoord.xy / uTargetSize - 0.5) * uAspect;
     c *= mix(0.35, 1.0, smoothstep(1.05, 0.25, length(q)));
     float grain = FilmHash(gl_FragCoord.xy + fract(uTime * 7.3) * 100.0) - 0.5;
@@ -77,9 +81,6 @@ in vec2 vTex;
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uSurface;    // sqrt(shade / 2) or sqrt(colour / 2); alpha: plaster streaks
-#ifdef WALL
-uniform sampler2D uWainscot;
-#endif
 uniform vec3 uTint;            // linear colour the shade multiplies (white for coloured textures)
 uniform float uAlpha;
 uniform float uShine;
@@ -89,15 +90,16 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 
-uniform int uLightCount;
-uniform vec4 uLightPosition[MAX_LIGHTS];   // xyz, w: 1 for a point or spot, 0 for a direction
-uniform vec4 uLightColor[MAX_LIGHTS];      // rgb times intensity, w: one over the range squared
-uniform vec4 uLightDirection[MAX_LIGHTS];  // a spot's axis, w: cosine of its half angle (-2: none)
+#if LAMPS > 0
+uniform vec4 uLightPosition[LAMPS];   // xyz, w: 1 for a point or spot, 0 for a direction
+uniform vec4 uLightColor[LAMPS];      // rgb times intensity, w: one over the range squared
+uniform vec4 uLightDirection[LAMPS];  // a spot's axis, w: cosine of its half angle (-2: none)
+#endif
 
 uniform vec3 uTorchPosition;
 uniform vec4 uTorchColor;                  // rgb times intensity (0: no torch), w: one over range squared
 uniform mat4 uTorchMatrix;                 // world to the torch's clip space
-uniform sampler2D uTorchPool;
+uniform float uTorchWiden;                 // tan(half angle)^2 / 3: how the cone's angle grows off its axis
 uniform float uTorchNormalOffset;          // metres per metre from the torch the lookup moves out
 #if SHADOW_TAPS > 0
 uniform highp sampler2DShadow uShadow;
@@ -121,19 +123,70 @@ float Shadow(vec3 s) {
 
 vec3 Shade(vec4 t) { return t.rgb * t.rgb * 2.0; }
 
+// A highlight's falloff: the cosine to the 32nd power, by squaring.
+float Glint(float c) {
+    c = max(c, 0.0);
+    c *= c;
+    c *= c;
+    c *= c;
+    c *= c;
+    return c * c;
+}
+
+#ifdef TORCH
+// A hand torch: a hot centre fading out across the cone, a faint darker ring and a soft rim, by
+// the angle from the beam's axis over the cone's half angle. `r` is the distance from the axis
+// on the torch's own picture plane (1 at the cone's edge); the angle follows from it closely.
+float TorchPool(float r) {
+    float a = r * (1.0 + uTorchWiden * (1.0 - r * r));
+    float cone = 1.0 - smoothstep(0.72, 1.0, a);
+    return cone * (0.35 + 0.95 * exp(-a * a * 3.5) - 0.08 * smoothstep(0.5, 0.62, a) * smoothstep(0.8, 0.66, a));
+}
+#endif
+
 vec3 Albedo() {
     vec4 t = texture(uSurface, vTex);
+#ifdef WALL
+    vec3 shade = Shade(t);
+    vec3 albedo = shade.r * uTint;
+#else
     vec3 albedo = Shade(t) * uTint;
+#endif
     // Damp streaks running down from the ceiling, strongest high on the wall.
     albedo = mix(albedo, albedo * vec3(0.55, 0.5, 0.38), t.a * 0.6 * smoothstep(2.6, 0.5, vWorld.y));
 #ifdef WALL
-    vec3 wainscot = Shade(texture(uWainscot, vTex * 2.0)) * vec3(0.11, 0.14, 0.11);
+    vec3 wainscot = shade.g * vec3(0.11, 0.14, 0.11);
     vec3 wall = vWorld.y < 1.0 ? wainscot : albedo;
     wall = mix(wall, vec3(0.09, 0.06, 0.04), smoothstep(0.03, 0.0, abs(vWorld.y - 1.0)));
     albedo = vWorld.y < 0.12 ? vec3(0.06, 0.04, 0.03) : wall;
 #endif
     return albedo;
 }
+
+#ifdef LAMP_HIGHLIGHTS
+#define LAMP_GLINT(i) specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
+#else
+#define LAMP_GLINT(i)
+#endif
+// One lamp's light on this point, when it is in range.
+#define LAMP(i) \
+    { \
+        vec4 p = uLightPosition[i]; \
+        vec3 d = p.xyz - vWorld * p.w; \
+        float d2 = max(dot(d, d), 1e-8); \
+        float x2 = d2 * uLightColor[i].w; \
+        if (x2 < 1.0) { \
+            vec3 l = d * inversesqrt(d2); \
+            float fall = 1.0 - x2 * x2; \
+            float attenuation = fall * fall / (1.0 + 9.0 * x2); \
+            float cosOuter = uLightDirection[i].w; \
+            attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightDirection[i].xyz)); \
+            float diffuse = max(dot(n, l), 0.0); \
+            vec3 colour = uLightColor[i].rgb * attenuation; \
+            light += colour * diffuse; \
+            LAMP_GLINT(i) \
+        } \
+    }
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -146,28 +199,36 @@ void main() {
     // A faint sky-less ambient: a little more from above than from below.
     vec3 light = uAmbient * (0.7 + 0.3 * n.y);
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= uLightCount) break;
-        vec4 p = uLightPosition[i];
-        vec3 d = p.xyz - vWorld * p.w;
-        float d2 = max(dot(d, d), 1e-8);
-        float x2 = d2 * uLightColor[i].w;
-        if (x2 < 1.0) {
-            vec3 l = d * inversesqrt(d2);
-            float fall = 1.0 - x2 * x2;
-            float attenuation = fall * fall / (1.0 + 9.0 * x2);
-            float cosOuter = uLightDirection[i].w;
-            attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightDirection[i].xyz));
-            float diffuse = max(dot(n, l), 0.0);
-            vec3 colour = uLightColor[i].rgb * attenuation;
-            light += colour * diffuse;
-#ifdef LAMP_HIGHLIGHTS
-            specular += colour * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * uShine * diffuse;
+    // Written out lamp by lamp for exactly this object's lamps: a software rasteriser (and many a
+    // phone) runs every branch of a pixel's code, so a lamp that does not reach costs nothing
+    // only when it is not in the code at all.
+#if LAMPS > 0
+    LAMP(0)
 #endif
-        }
-    }
+#if LAMPS > 1
+    LAMP(1)
+#endif
+#if LAMPS > 2
+    LAMP(2)
+#endif
+#if LAMPS > 3
+    LAMP(3)
+#endif
+#if LAMPS > 4
+    LAMP(4)
+#endif
+#if LAMPS > 5
+    LAMP(5)
+#endif
+#if LAMPS > 6
+    LAMP(6)
+#endif
+#if LAMPS > 7
+    LAMP(7)
+#endif
 
-    // The torch: its pool and its shadow both from where it sees this point.
+#ifdef TORCH
+    // The torch: its pool and its shadow, both from where it sees this point.
     vec3 d = uTorchPosition - vWorld;
     float d2 = max(dot(d, d), 1e-8);
     float x2 = d2 * uTorchColor.w;
@@ -178,36 +239,40 @@ void main() {
             vec3 s = q.xyz / q.w * 0.5 + 0.5;
             vec3 l = d / reach;
             float fall = 1.0 - x2 * x2;
-            float attenuation = fall * fall / (1.0 + 9.0 * x2) * Shade(texture(uTorchPool, s.xy)).r;
+            float attenuation = fall * fall / (1.0 + 9.0 * x2) * TorchPool(length(q.xy / q.w));
 #if SHADOW_TAPS > 0
             attenuation *= Shadow(s);
 #endif
             float diffuse = max(dot(n, l), 0.0);
             vec3 colour = uTorchColor.rgb * attenuation;
             light += colour * diffuse;
-            specular += colour * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * uShine * diffuse;
+            specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
         }
     }
+#endif
     vec3 c = albedo * light + specular * 0.25 + albedo * uEmission * 2.0;
 
     float fog = distance * uFogDensity;
-    c = mix(uFogColor, c, exp(-fog * fog));
+    c = mix(uFogColor, c, exp2(-1.442695 * fog * fog));
     fragColor = vec4(Film(c), uAlpha);
 }
 )";
 
-// What no surface covers: the fog's colour through the same film, drawn behind everything.
-inline constexpr const char* kBackdropVertex = R"(
+// The world's smaller target stretched over the window, filtered.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-inline constexpr const char* kBackdropFragment = R"(
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
-uniform vec3 uFogColor;
-void main() { fragColor = vec4(Film(uFogColor), 1.0); }
+uniform sampler2D uScene;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 // The torch's shadow map: depth only, seen from the torch.

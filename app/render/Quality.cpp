@@ -9,8 +9,8 @@ namespace {
 
 // The world's pixels a first start allows: what a mid-range phone's GPU fills with this renderer
 // at 60 frames a second, with room for the interface.
-constexpr double kDefaultPixelBudget = 1.0e6;
-constexpr int kHighestDefault = 4;
+constexpr double kDefaultPixelBudget = 1.1e6;
+constexpr int kHighestDefault = 3;
 
 }  // namespace
 
@@ -19,9 +19,9 @@ RenderQuality RenderQuality::Level(int level) {
     static const RenderQuality levels[] = {
         {0.5f, 2, 0, 0, false, 0.07f},     // a weak phone: a quarter of the pixels, no shadow
         {0.6f, 3, 0, 0, false, 0.07f},
-        {0.65f, 4, 512, 1, false, 0.06f},  // the torch's shadow from here up
-        {0.8f, 4, 1024, 4, false, 0.05f},
-        {1.0f, 6, 1024, 4, true, 0.05f},
+        {0.65f, 4, 512, 1, false, 0.06f},  // the torch's shadow from here up, softened by filtering
+        {0.75f, 4, 1024, 4, false, 0.05f},
+        {0.9f, 6, 1024, 4, true, 0.05f},
         {1.0f, 8, 2048, 8, true, 0.04f},   // a desktop
     };
     return levels[std::clamp(level, kLowest, kHighest)];

@@ -21,8 +21,8 @@ struct RenderQuality {
     static RenderQuality Level(int level);
 
     // The level a first start picks for a screen of this many pixels: the best one whose world
-    // fits the fill a mid-range phone keeps up at 60 frames a second. The top level is never
-    // picked on its own: it is a desktop's, for whoever chooses it.
+    // fits the fill a mid-range phone keeps up at 60 frames a second, at most level 3. The two
+    // top levels are a desktop's, for whoever chooses them.
     static int DefaultLevelFor(int screenWidth, int screenHeight);
 
     // What the level changes, for the settings panel: "Resolution 80% · shadow 1024 · 4 lamps".

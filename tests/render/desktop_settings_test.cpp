@@ -30,8 +30,11 @@ TEST_F(DesktopSettingsTest, TheQualitySliderShowsTheStoredLevelAndStoresItsChang
     EXPECT_FALSE(settings.FollowQualitySlider()) << "the first look only shows the stored level";
     EXPECT_FLOAT_EQ(QualitySlider().value, 1);
 
+    Text& info = Get<Text>("Canvas/SettingsMenu/QualitySlider/Info");
+    EXPECT_EQ(info.text, RenderQuality::Describe(1)) << "the panel says what the level changes";
     QualitySlider().SetValue(5);
     EXPECT_TRUE(settings.FollowQualitySlider());
+    EXPECT_EQ(info.text, RenderQuality::Describe(5));
     EXPECT_FALSE(settings.FollowQualitySlider()) << "no change, nothing to do";
     // The level outlives the program: a new engine over the same data folder reads it back.
     StartEngine();

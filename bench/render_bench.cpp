@@ -5,7 +5,9 @@
 // quality level. A case draws the game's frame and the flat baseline (bench/render/FlatBaseline)
 // in turns, so both see the same load on a shared machine, and reports both medians and their
 // ratio. A frame is the world and the interface drawn and finished (glFinish); the simulation and
-// the swap are not in it.
+// the swap are not in it. On a shared machine the wall clock mostly measures the other users:
+// with LP_NUM_THREADS=0 the rasteriser works in the calling thread, and the *_cpu_ms counters
+// (that thread's processor time) measure the work itself.
 //
 //   xvfb-run -a darkhouse_render_bench [--screenshots=DIR] [benchmark flags]
 //
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -80,6 +83,12 @@ struct Resolution {
     float renderScale;  // 0: the quality level's own
 };
 constexpr Resolution kResolutions[] = {{"1280x720", 1280, 720, 0}, {"2400x1080_s0.5", 2400, 1080, 0.5f}};
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -158,22 +167,28 @@ void BM_Floor(benchmark::State& state, const Floor* floor, Resolution res, int l
     }
     glFinish();
 
-    std::vector<double> frames, flats;
+    std::vector<double> frames, flats, frameCpu, flatCpu;
     for (auto _ : state) {
-        double t0 = platform.Seconds();
+        double t0 = platform.Seconds(), c0 = ThreadSeconds();
         game.Render();
         glFinish();
-        double t1 = platform.Seconds();
+        double t1 = platform.Seconds(), c1 = ThreadSeconds();
         stage.flat->Draw(view, flatWidth, flatHeight);
         glFinish();
-        double t2 = platform.Seconds();
+        double t2 = platform.Seconds(), c2 = ThreadSeconds();
         frames.push_back(t1 - t0);
         flats.push_back(t2 - t1);
+        frameCpu.push_back(c1 - c0);
+        flatCpu.push_back(c2 - c1);
     }
     double frame = Median(frames) * 1000, flat = Median(flats) * 1000;
     state.counters["frame_ms"] = frame;
     state.counters["flat_ms"] = flat;
     state.counters["ratio"] = flat > 0 ? frame / flat : 0;
+    double frameWork = Median(frameCpu) * 1000, flatWork = Median(flatCpu) * 1000;
+    state.counters["frame_cpu_ms"] = frameWork;
+    state.counters["flat_cpu_ms"] = flatWork;
+    state.counters["cpu_ratio"] = flatWork > 0 ? frameWork / flatWork : 0;
     state.counters["world_px"] = static_cast<double>(static_cast<int>(res.width * quality.renderScale)) *
                                  static_cast<int>(res.height * quality.renderScale);
 }
@@ -225,7 +240,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         const char* flag = "--screenshots=";
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return dh::WriteScreenshots(argv[i] + std::strlen(flag)) ? 0 : 1;
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            return dh::WriteScreenshots(argv[i] + std::strlen(flag)) ? 0 : 1;
         args.push_back(argv[i]);
     }
     static const std::vector<dh::Floor> floors = dh::Floors();

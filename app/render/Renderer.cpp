@@ -50,7 +50,9 @@ float ShineOf(int kind) {
 }
 
 // The look's scale stretches the patterns whose size it names: planks, plaster, tiles.
-bool Scales(int kind) { return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles; }
+bool Scales(int kind) {
+    return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles;
+}
 
 std::string VariantDefines(const RenderQuality& q) {
     int taps = q.shadowSize <= 0 ? 0 : (q.shadowTaps >= 8 ? 8 : (q.shadowTaps >= 4 ? 4 : 1));
@@ -117,11 +119,12 @@ Renderer::WorldProgram& Renderer::Program(int key) {
     if (it != programs_.end()) return *it->second;
     int lamps = key / 4;
     bool wall = key & 1, torch = key & 2;
-    std::string library = variant_ + "#define LAMPS " + std::to_string(lamps) + "\n" + (wall ? "#define WALL 1\n" : "") +
-                          (torch ? "#define TORCH 1\n" : "") + shaders::kFilm;
+    std::string library = variant_ + "#define LAMPS " + std::to_string(lamps) + "\n" +
+                          (wall ? "#define WALL 1\n" : "") + (torch ? "#define TORCH 1\n" : "") + shaders::kFilm;
     auto program = std::make_unique<WorldProgram>();
-    program->shader.Build("world (" + std::to_string(lamps) + " lamps" + (wall ? ", wall" : "") + (torch ? ", torch" : "") + ")",
-                          shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
+    std::string name =
+        "world (" + std::to_string(lamps) + " lamps" + (wall ? ", wall" : "") + (torch ? ", torch" : "") + ")";
+    program->shader.Build(name, shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
     program->Find();
     return *(programs_[key] = std::move(program));
 }
@@ -296,7 +299,8 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
     float normal[9];
     NormalMatrix(item.model, normal);
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
-    Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(), item.model.TransformDirection({0, 1, 0}).Magnitude(),
+    Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
+                 item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
     glUniform3f(p.surfaceScale, size.x, size.y, size.z);
 
@@ -346,8 +350,8 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
         colour[i * 4 + 0] = c.x * gain, colour[i * 4 + 1] = c.y * gain, colour[i * 4 + 2] = c.z * gain;
         colour[i * 4 + 3] = directional ? 0.0f : 1.0f / (range * range);
         direction[i * 4 + 0] = d.x, direction[i * 4 + 1] = d.y, direction[i * 4 + 2] = d.z;
-        direction[i * 4 + 3] = l.type == LightType::Spot ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f)
-                                                         : -2.0f;
+        float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
+        direction[i * 4 + 3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
     }
     stats_.lampsLit += count;
     if (count > 0) {
@@ -355,7 +359,8 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
         glUniform4fv(p.lightColor, count, colour);
         glUniform4fv(p.lightDirection, count, direction);
     }
-    if (torch.on) glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
+    if (torch.on)
+        glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
 
     if (item.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -406,7 +411,8 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
     glDisable(GL_BLEND);
     // Nearest first, so the depth test turns away what is hidden before it is shaded.
     for (DrawCall& c : opaque) c.near = c.item->bounds.DistanceTo(view.eye);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
     DrawCalls(opaque, torch);
     glDepthMask(GL_FALSE);
 

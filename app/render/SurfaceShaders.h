@@ -105,7 +105,8 @@ vec3 Painting(vec2 q, vec3 base, float torn) {
     float body = smoothstep(0.5, 0.45, length((q - vec2(0.5, 0.0)) * vec2(1.2, 1.6)));
     vec3 canvas = mix(base * 0.35, base, PFbm(q * 5.0, vec2(5.0))) * (0.7 + 0.3 * q.y);
     canvas = mix(canvas, vec3(0.55, 0.48, 0.4), face * 0.7);
-    float eyes = smoothstep(0.03, 0.02, length(c - vec2(-0.09, 0.03))) + smoothstep(0.03, 0.02, length(c - vec2(0.09, 0.03)));
+    float eyes = smoothstep(0.03, 0.02, length(c - vec2(-0.09, 0.03))) +
+                 smoothstep(0.03, 0.02, length(c - vec2(0.09, 0.03)));
     canvas = mix(canvas, vec3(0.02), eyes * face);
     canvas = mix(canvas, base * 0.15, body);
     vec3 c3 = mix(frameColor, canvas, frame);

@@ -110,8 +110,10 @@ float Shadow(vec3 s) {
     return texture(uShadow, s);
 #else
     vec2 o = uShadowTexel;
-    float sum = texture(uShadow, s + vec3(o * vec2(-1.5, -0.5), 0.0)) + texture(uShadow, s + vec3(o * vec2(0.5, -1.5), 0.0)) +
-                texture(uShadow, s + vec3(o * vec2(1.5, 0.5), 0.0)) + texture(uShadow, s + vec3(o * vec2(-0.5, 1.5), 0.0));
+    float sum = texture(uShadow, s + vec3(o * vec2(-1.5, -0.5), 0.0)) +
+                texture(uShadow, s + vec3(o * vec2(0.5, -1.5), 0.0)) +
+                texture(uShadow, s + vec3(o * vec2(1.5, 0.5), 0.0)) +
+                texture(uShadow, s + vec3(o * vec2(-0.5, 1.5), 0.0));
 #if SHADOW_TAPS == 8
     sum += texture(uShadow, s + vec3(o * vec2(-2.5, 2.0), 0.0)) + texture(uShadow, s + vec3(o * vec2(2.5, -2.0), 0.0)) +
            texture(uShadow, s + vec3(o * vec2(-2.0, -2.5), 0.0)) + texture(uShadow, s + vec3(o * vec2(2.0, 2.5), 0.0));
@@ -163,30 +165,23 @@ vec3 Albedo() {
     return albedo;
 }
 
+// One lamp's light on this point (0 past its range), its glint added to `specular`.
+vec3 Lamp(vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout vec3 specular) {
+    vec3 d = p.xyz - vWorld * p.w;
+    float d2 = max(dot(d, d), 1e-8);
+    float x2 = d2 * colourRange.w;
+    if (x2 >= 1.0) return vec3(0.0);
+    vec3 l = d * inversesqrt(d2);
+    float fall = 1.0 - x2 * x2;
+    float attenuation = fall * fall / (1.0 + 9.0 * x2);
+    attenuation *= smoothstep(axis.w, mix(axis.w, 1.0, 0.3), dot(-l, axis.xyz));
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 colour = colourRange.rgb * attenuation;
 #ifdef LAMP_HIGHLIGHTS
-#define LAMP_GLINT(i) specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
-#else
-#define LAMP_GLINT(i)
+    specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
 #endif
-// One lamp's light on this point, when it is in range.
-#define LAMP(i) \
-    { \
-        vec4 p = uLightPosition[i]; \
-        vec3 d = p.xyz - vWorld * p.w; \
-        float d2 = max(dot(d, d), 1e-8); \
-        float x2 = d2 * uLightColor[i].w; \
-        if (x2 < 1.0) { \
-            vec3 l = d * inversesqrt(d2); \
-            float fall = 1.0 - x2 * x2; \
-            float attenuation = fall * fall / (1.0 + 9.0 * x2); \
-            float cosOuter = uLightDirection[i].w; \
-            attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightDirection[i].xyz)); \
-            float diffuse = max(dot(n, l), 0.0); \
-            vec3 colour = uLightColor[i].rgb * attenuation; \
-            light += colour * diffuse; \
-            LAMP_GLINT(i) \
-        } \
-    }
+    return colour * diffuse;
+}
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -203,28 +198,28 @@ void main() {
     // phone) runs every branch of a pixel's code, so a lamp that does not reach costs nothing
     // only when it is not in the code at all.
 #if LAMPS > 0
-    LAMP(0)
+    light += Lamp(uLightPosition[0], uLightColor[0], uLightDirection[0], n, v, specular);
 #endif
 #if LAMPS > 1
-    LAMP(1)
+    light += Lamp(uLightPosition[1], uLightColor[1], uLightDirection[1], n, v, specular);
 #endif
 #if LAMPS > 2
-    LAMP(2)
+    light += Lamp(uLightPosition[2], uLightColor[2], uLightDirection[2], n, v, specular);
 #endif
 #if LAMPS > 3
-    LAMP(3)
+    light += Lamp(uLightPosition[3], uLightColor[3], uLightDirection[3], n, v, specular);
 #endif
 #if LAMPS > 4
-    LAMP(4)
+    light += Lamp(uLightPosition[4], uLightColor[4], uLightDirection[4], n, v, specular);
 #endif
 #if LAMPS > 5
-    LAMP(5)
+    light += Lamp(uLightPosition[5], uLightColor[5], uLightDirection[5], n, v, specular);
 #endif
 #if LAMPS > 6
-    LAMP(6)
+    light += Lamp(uLightPosition[6], uLightColor[6], uLightDirection[6], n, v, specular);
 #endif
 #if LAMPS > 7
-    LAMP(7)
+    light += Lamp(uLightPosition[7], uLightColor[7], uLightDirection[7], n, v, specular);
 #endif
 
 #ifdef TORCH

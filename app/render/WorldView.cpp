@@ -56,7 +56,8 @@ Bounds MeshBounds(const Mat4& model) {
     Vector3 centre = model.TransformPoint({0, 0, 0});
     Vector3 half{0, 0, 0};
     for (int row = 0; row < 3; ++row)
-        (&half.x)[row] = 0.5f * (std::fabs(model.At(row, 0)) + std::fabs(model.At(row, 1)) + std::fabs(model.At(row, 2)));
+        (&half.x)[row] =
+            0.5f * (std::fabs(model.At(row, 0)) + std::fabs(model.At(row, 1)) + std::fabs(model.At(row, 2)));
     return {centre - half, centre + half};
 }
 

@@ -94,7 +94,8 @@ TEST(RenderQualityLevels, TheFirstStartPicksFewerPixelsForBiggerScreens) {
     } cases[] = {{1280, 720, 3}, {1920, 1080, 2}, {2400, 1080, 2}, {3200, 1440, 0}, {7680, 4320, 0}, {0, 0, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(RenderQuality::DefaultLevelFor(c.width, c.height), c.level) << c.width << "x" << c.height;
-    EXPECT_LT(RenderQuality::DefaultLevelFor(640, 360), RenderQuality::kHighest - 1) << "the top levels are chosen, never given";
+    EXPECT_LT(RenderQuality::DefaultLevelFor(640, 360), RenderQuality::kHighest - 1)
+        << "the top levels are chosen, never given";
 }
 
 }  // namespace

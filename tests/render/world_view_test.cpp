@@ -65,7 +65,8 @@ TEST_F(WorldViewTest, ATorchInTheCameraHandIsThePlayersOwn) {
             {{{"name", "Camera"},
               {"tag", "MainCamera"},
               {"components", {{{"type", "Camera"}}}},
-              {"children", {{{"name", "Flashlight"}, {"components", {{{"type", "Light"}, {"lightType", "spot"}}}}}}}}}}},
+              {"children",
+               {{{"name", "Flashlight"}, {"components", {{{"type", "Light"}, {"lightType", "spot"}}}}}}}}}}},
           {{"name", "Lamp"}, {"position", {0, 2, 1}}, {"components", {{{"type", "Light"}}}}}});
     WorldView view = GatherWorld(engine->CurrentScene(), 8);
     ASSERT_EQ(view.lights.size(), 2u);

@@ -26,6 +26,7 @@ bool DesktopGame::Open(std::string& error, std::optional<WindowSettings> window)
     WindowSettings w = window ? *window : settings_.Window();
     if (!platform_->OpenWindow(w, error)) return false;
     if (!renderer_.Init(error)) return false;
+    settings_.ChooseFirstQuality(platform_->ScreenSize());
     ApplyQuality();
     InputFeed::SetScreenSize(platform_->DrawableSize());
     open_ = true;

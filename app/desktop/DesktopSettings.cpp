@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
 
 namespace dh {
@@ -29,8 +30,13 @@ void DesktopSettings::StoreWindow(Vector2 size, bool fullscreen) {
 }
 
 int DesktopSettings::QualityLevel() const {
-    return std::clamp(engine_.Prefs().GetInt(kQualityKey, RenderQuality::kDefault), RenderQuality::kLowest,
-                      RenderQuality::kHighest);
+    int fallback = RenderQuality::DefaultLevelFor(1280, 720);
+    return std::clamp(engine_.Prefs().GetInt(kQualityKey, fallback), RenderQuality::kLowest, RenderQuality::kHighest);
+}
+
+void DesktopSettings::ChooseFirstQuality(Vector2 screen) {
+    if (engine_.Prefs().HasKey(kQualityKey)) return;
+    StoreQuality(RenderQuality::DefaultLevelFor(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
 void DesktopSettings::StoreQuality(int level) {
@@ -44,20 +50,31 @@ bool DesktopSettings::FollowQualitySlider() {
     if (&scene != sceneSeen_) {
         sceneSeen_ = &scene;
         slider_ = nullptr;
+        info_ = nullptr;
         for (Slider* s : scene.FindAll<Slider>(true)) {
             if (s->setting != kQualityKey) continue;
             slider_ = s;
             s->SetValue(static_cast<float>(QualityLevel()));
+            // A text under the slider says what the level changes.
+            for (Transform* child : s->gameObject->transform.Children())
+                if (child->gameObject->name == "Info")
+                    if (Text* t = child->gameObject->GetComponent<Text>()) info_ = t;
+            ShowLevel(QualityLevel());
             break;
         }
         return false;
     }
     Slider* s = slider_.TryGet();
     if (!s) return false;
-    int level = static_cast<int>(std::lround(s->value));
+    int level = std::clamp(static_cast<int>(std::lround(s->value)), RenderQuality::kLowest, RenderQuality::kHighest);
     if (level == QualityLevel()) return false;
     StoreQuality(level);
+    ShowLevel(level);
     return true;
+}
+
+void DesktopSettings::ShowLevel(int level) {
+    if (Text* t = info_.TryGet()) t->text = RenderQuality::Describe(level);
 }
 
 }  // namespace dh

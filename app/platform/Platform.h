@@ -67,6 +67,9 @@ public:
     // The size of the framebuffer in pixels, and of the window in the desktop's units.
     virtual Vector2 DrawableSize() const = 0;
     virtual Vector2 WindowSize() const = 0;
+    // The whole screen's size in pixels, which picks the first start's quality. A phone's window
+    // is its screen.
+    virtual Vector2 ScreenSize() const { return DrawableSize(); }
     virtual void SetFullscreen(bool on) = 0;
     virtual bool Fullscreen() const = 0;
     // Shows the frame just drawn.

@@ -128,6 +128,15 @@ public:
         if (window_) SDL_GetWindowSize(window_, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
+    Vector2 ScreenSize() const override {
+        SDL_DisplayMode mode;
+        int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return DrawableSize();
+        // The mode is in the desktop's units; a high-density screen has more pixels than that.
+        Vector2 window = WindowSize(), drawable = DrawableSize();
+        float density = window.x > 0 ? drawable.x / window.x : 1;
+        return {mode.w * density, mode.h * density};
+    }
     void SetFullscreen(bool on) override {
         if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }

@@ -37,3 +37,13 @@ void GpuMesh::Draw() const {
 }
 
 }  // namespace dh
+
+namespace dh {
+
+void GpuMesh::DrawRange(int first, int count) const {
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+}
+
+}  // namespace dh

@@ -12,6 +12,9 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
     void Draw() const;
+    // `count` indices from `first`: one face of a box (six indices each, see MeshData).
+    void DrawRange(int first, int count) const;
+    int IndexCount() const { return count_; }
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

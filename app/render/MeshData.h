@@ -20,7 +20,8 @@ struct MeshData {
 // The built-in shapes, each filling the unit box around the origin: "cube" (1 x 1 x 1), "plane"
 // (1 x 1 in x and z, facing up), "quad" (1 x 1 in x and y, facing -z, toward a camera that looks
 // along +z), "sphere" (diameter 1), "cylinder" (diameter 1, height 1 along y). An unknown name is
-// drawn as a cube, so a prop whose model is missing still stands where it should.
+// drawn as a cube, so a prop whose model is missing still stands where it should. The cube's faces
+// come in the order -x, +x, -y, +y, -z, +z, six indices each, so a renderer may draw them apart.
 MeshData BuildMesh(std::string_view name);
 bool IsBuiltInMesh(std::string_view name);
 

@@ -1,25 +1,32 @@
 #pragma once
-#include <algorithm>
+#include <string>
 
 namespace dh {
 
-// What the menu's quality slider (0 to 5) buys: how sharp the world is drawn and how many lamps
-// light each surface. The interface is always drawn at the window's full resolution.
+// What the menu's quality slider (0 to 5) buys. Level 0 is for a weak phone, 5 for a desktop; a
+// phone's GPU is fill-rate bound, so the render scale is the big lever, then the torch's shadow
+// and the number of lamps that light each surface. The interface is always drawn at the window's
+// full resolution.
 struct RenderQuality {
-    float renderScale = 1;
-    int maxLights = 8;
+    float renderScale = 1;  // the world's pixels per window pixel, along each axis
+    int maxLights = 4;      // lamps lighting one surface, besides the torch
+    int shadowSize = 0;     // the torch's shadow map, texels along a side; 0: no shadow
+    int shadowTaps = 0;     // filtered samples per pixel that soften the shadow's edge
+    bool lampHighlights = false;  // lamps leave a specular glint (the torch always does)
     float grain = 0.05f;
 
     static constexpr int kLowest = 0;
     static constexpr int kHighest = 5;
-    static constexpr int kDefault = 3;
 
-    static RenderQuality Level(int level) {
-        static constexpr RenderQuality levels[] = {
-            {0.5f, 2, 0.07f}, {0.6f, 3, 0.07f}, {0.75f, 4, 0.06f}, {0.85f, 6, 0.05f}, {1.0f, 8, 0.05f}, {1.0f, 8, 0.04f},
-        };
-        return levels[std::clamp(level, kLowest, kHighest)];
-    }
+    static RenderQuality Level(int level);
+
+    // The level a first start picks for a screen of this many pixels: the best one whose world
+    // fits the fill a mid-range phone keeps up at 60 frames a second, at most level 3. The two
+    // top levels are a desktop's, for whoever chooses them.
+    static int DefaultLevelFor(int screenWidth, int screenHeight);
+
+    // What the level changes, for the settings panel: "Resolution 80% · shadow 1024 · 4 lamps".
+    static std::string Describe(int level);
 };
 
 }  // namespace dh

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/WorldShaders.h"
 #include "engine/core/Scene.h"
@@ -14,8 +13,17 @@ namespace dh {
 namespace {
 
 constexpr int kMaxShaderLights = 8;
+constexpr int kMaxGatheredLights = 64;
+constexpr float kPi = 3.14159265f;
+
+// Texture units of the world programs.
+constexpr int kSurfaceUnit = 0, kShadowUnit = 1;
+
+// The parts of an old building's box, each with its own surface.
+enum BuildingPart { kFloor = 0, kCeiling = 1, kWall = 2 };
 
 float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+Vector3 Linear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
 
 // The inverse transpose of the model's upper 3x3, which carries normals under any scale.
 void NormalMatrix(const Mat4& m, float out[9]) {
@@ -32,7 +40,42 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     std::copy(n, n + 9, out);
 }
 
+float ShineOf(int kind) {
+    switch (kind) {
+        case SurfaceLook::Tiles: return 0.4f;
+        case SurfaceLook::Metal: return 0.8f;
+        case SurfaceLook::Skin: return 0.3f;
+        default: return 0.15f;
+    }
+}
+
+// The look's scale stretches the patterns whose size it names: planks, plaster, tiles.
+bool Scales(int kind) {
+    return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles;
+}
+
+std::string VariantDefines(const RenderQuality& q) {
+    int taps = q.shadowSize <= 0 ? 0 : (q.shadowTaps >= 8 ? 8 : (q.shadowTaps >= 4 ? 4 : 1));
+    std::string d = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    if (q.lampHighlights) d += "#define LAMP_HIGHLIGHTS 1\n";
+    return d;
+}
+
 }  // namespace
+
+void Renderer::WorldProgram::Find() {
+    auto u = [this](const char* name) { return shader.Uniform(name); };
+    model = u("uModel"), viewProj = u("uViewProj"), normalMatrix = u("uNormalMatrix");
+    surfaceScale = u("uSurfaceScale"), mapping = u("uMapping"), wrapSize = u("uWrapSize");
+    tileInverse = u("uTileInverse"), surface = u("uSurface"), tint = u("uTint");
+    alpha = u("uAlpha"), shine = u("uShine"), emission = u("uEmission"), eye = u("uEye"), ambient = u("uAmbient");
+    fogColor = u("uFogColor"), fogDensity = u("uFogDensity");
+    lightPosition = u("uLightPosition"), lightColor = u("uLightColor"), lightDirection = u("uLightDirection");
+    torchPosition = u("uTorchPosition"), torchColor = u("uTorchColor"), torchMatrix = u("uTorchMatrix");
+    torchWiden = u("uTorchWiden"), torchNormalOffset = u("uTorchNormalOffset"), shadow = u("uShadow");
+    shadowTexel = u("uShadowTexel"), targetSize = u("uTargetSize"), aspect = u("uAspect"), time = u("uTime");
+    grain = u("uGrain");
+}
 
 Renderer::Renderer() = default;
 
@@ -46,8 +89,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     try {
-        world_.Build("world", shaders::kWorldVertex, shaders::kWorldFragment, shaders::kValueNoise);
-        post_.Build("film", shaders::kPostVertex, shaders::kPostFragment);
+        upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
+        casters_.Build("torch depth", shaders::kDepthVertex, shaders::kDepthFragment);
+        textures_.Init();
+        BuildVariant(quality_);
         std::string fontError;
         fontLoaded_ = font_.Load(Font::kDefaultPath, fontError);
         ui_.Init(fontLoaded_ ? &font_ : nullptr);
@@ -55,15 +100,37 @@ bool Renderer::Init(std::string& error) {
         error = e.what();
         return false;
     }
-    u_ = {world_.Uniform("uModel"),   world_.Uniform("uViewProj"), world_.Uniform("uNormalMatrix"),
-          world_.Uniform("uSurfaceScale"), world_.Uniform("uColor"), world_.Uniform("uColor2"),
-          world_.Uniform("uSurface"), world_.Uniform("uParams"),   world_.Uniform("uEmission"),
-          world_.Uniform("uEye"),     world_.Uniform("uAmbient"),  world_.Uniform("uFogColor"),
-          world_.Uniform("uFogDensity"), world_.Uniform("uLightCount"), world_.Uniform("uLightPosition"),
-          world_.Uniform("uLightColor"), world_.Uniform("uLightDirection")};
-    postU_ = {post_.Uniform("uScene"), post_.Uniform("uTime"), post_.Uniform("uGrain"), post_.Uniform("uAspect")};
+    castersModel_ = casters_.Uniform("uModel");
+    castersViewProj_ = casters_.Uniform("uViewProj");
     glGenVertexArrays(1, &emptyVao_);
     return true;
+}
+
+void Renderer::BuildVariant(const RenderQuality& quality) {
+    programs_.clear();
+    variant_ = VariantDefines(quality);
+    // The programs nearly every frame needs, so that a broken shader shows at once.
+    Program(0);
+    Program(4 + 1 + 2);
+}
+
+Renderer::WorldProgram& Renderer::Program(int key) {
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return *it->second;
+    int lamps = key / 4;
+    bool wall = key & 1, torch = key & 2;
+    std::string library = variant_ + "#define LAMPS " + std::to_string(lamps) + "\n" +
+                          (wall ? "#define WALL 1\n" : "") + (torch ? "#define TORCH 1\n" : "") + shaders::kFilm;
+    auto program = std::make_unique<WorldProgram>();
+    std::string name =
+        "world (" + std::to_string(lamps) + " lamps" + (wall ? ", wall" : "") + (torch ? ", torch" : "") + ")";
+    program->shader.Build(name, shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
+    program->Find();
+    return *(programs_[key] = std::move(program));
+}
+
+void Renderer::EnsureVariant() {
+    if (VariantDefines(quality_) != variant_) BuildVariant(quality_);
 }
 
 void Renderer::EnsureTarget(int width, int height) {
@@ -79,8 +146,6 @@ void Renderer::EnsureTarget(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -96,62 +161,247 @@ const GpuMesh& Renderer::MeshFor(const std::string& name) {
     return *it->second;
 }
 
-void Renderer::DrawItem(const dh::DrawItem& item) {
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
+Renderer::Torch Renderer::FindTorch(const WorldView& view) const {
+    Torch torch;
+    for (const LightItem& l : view.lights) {
+        if (!l.carried || l.type != LightType::Spot) continue;
+        torch.on = true;
+        torch.source = &l;
+        Vector3 position = l.position;
+        Vector3 aim = l.position + l.direction.Normalized() * atmosphere_.torchAim;
+        Vector3 up = view.rotation * Vector3::Up();
+        if ((l.position - view.eye).Magnitude() < 0.05f) {
+            const Vector3& hand = atmosphere_.torchHand;
+            position = view.eye + view.rotation * Vector3::Right() * hand.x + up * hand.y +
+                       view.rotation * Vector3::Forward() * hand.z;
+        }
+        torch.position = position;
+        torch.range = std::max(l.range, 0.1f);
+        torch.spotAngle = std::clamp(l.spotAngle, 1.0f, 160.0f);
+        Vector3 forward = (aim - position).Normalized();
+        torch.matrix = Mat4::Perspective(torch.spotAngle, 1.0f, 0.05f, torch.range) *
+                       Mat4::View(position, Quaternion::LookRotation(forward, up));
+        Vector3 c = Linear(l.color);
+        float gain = l.intensity * atmosphere_.torchGain;
+        torch.colour = {c.x * gain, c.y * gain, c.z * gain};
+        break;
+    }
+    return torch;
+}
+
+void Renderer::DrawShadow(const WorldView& view, const Torch& torch) {
+    shadow_.BeginDraw(quality_.shadowSize);
+    casters_.Use();
+    glUniformMatrix4fv(castersViewProj_, 1, GL_FALSE, torch.matrix.m);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Both sides cast: a single quad (a sheet of paper, a plane) stops light as a box does. The
+    // slope-scaled offset keeps lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (const dh::DrawItem& item : view.items) {
+        if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
+        glUniformMatrix4fv(castersModel_, 1, GL_FALSE, item.model.m);
+        MeshFor(item.mesh).Draw();
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
+                        int height, double seconds, const Mat4& viewProj) {
+    p.shader.Use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(p.eye, view.eye.x, view.eye.y, view.eye.z);
+    float ambient = atmosphere_.ambient * std::max(0.0f, ambientIntensity);
+    glUniform3f(p.ambient, ambient * 0.85f, ambient * 0.92f, ambient);
+    const Color& fog = atmosphere_.fog;
+    glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
+    glUniform1f(p.fogDensity, atmosphere_.fogDensity);
+    glUniform1i(p.surface, kSurfaceUnit);
+    glUniform1i(p.shadow, kShadowUnit);
+    glUniform3f(p.torchPosition, torch.position.x, torch.position.y, torch.position.z);
+    glUniformMatrix4fv(p.torchMatrix, 1, GL_FALSE, torch.matrix.m);
+    float coneTan = std::tan(torch.spotAngle * kPi / 360.0f);
+    glUniform1f(p.torchWiden, coneTan * coneTan / 3.0f);
+    bool shadowed = torch.on && quality_.shadowSize > 0;
+    float texelAngle = shadowed ? 2.0f * std::tan(torch.spotAngle * kPi / 360.0f) / quality_.shadowSize : 0.0f;
+    glUniform1f(p.torchNormalOffset, 1.5f * texelAngle);
+    float texel = shadowed ? 1.0f / quality_.shadowSize : 0.0f;
+    glUniform2f(p.shadowTexel, texel, texel);
+    glUniform2f(p.targetSize, static_cast<float>(width), static_cast<float>(height));
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    glUniform2f(p.aspect, aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
+    glUniform1f(p.time, static_cast<float>(std::fmod(seconds, 1000.0)));
+    glUniform1f(p.grain, quality_.grain);
+}
+
+void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const {
+    if (item.look.kind != SurfaceLook::Building) {
+        calls.push_back({&item, -1});
+        return;
+    }
+    // Floorboards underfoot, plaster overhead, the wall between: by where each face points.
+    if (item.mesh == "cube") {
+        float normal[9];
+        NormalMatrix(item.model, normal);
+        int runPart = -1, runFirst = 0;
+        for (int face = 0; face < 6; ++face) {
+            int axis = face / 2;
+            float sign = face % 2 ? 1.0f : -1.0f;
+            Vector3 n{normal[axis * 3 + 0] * sign, normal[axis * 3 + 1] * sign, normal[axis * 3 + 2] * sign};
+            float y = n.Normalized().y;
+            int part = y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall);
+            if (part != runPart) {
+                if (runPart >= 0) calls.push_back({&item, runPart, runFirst * 6, (face - runFirst) * 6});
+                runPart = part;
+                runFirst = face;
+            }
+        }
+        calls.push_back({&item, runPart, runFirst * 6, (6 - runFirst) * 6});
+        return;
+    }
+    if (item.mesh == "plane") {
+        Vector3 up = item.model.TransformDirection(Vector3::Up()).Normalized();
+        calls.push_back({&item, up.y > 0.7f ? kFloor : (up.y < -0.7f ? kCeiling : kWall)});
+        return;
+    }
+    calls.push_back({&item, kWall});
+}
+
+void Renderer::DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch) {
+    const FrameValues& f = frameValues_;
+    WorldProgram* current = nullptr;
+    const LightItem* lit[kMaxShaderLights];
+    for (const DrawCall& call : calls) {
+        // Only the lamps whose range reaches this object light it, and only the torch if it does.
+        int count = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
+        bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
+        WorldProgram& p = Program(count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0));
+        if (&p != current) {
+            p.shader.Use();
+            current = &p;
+            if (p.frame != frame_) {
+                SetFrame(p, *f.view, torch, f.ambientIntensity, f.width, f.height, f.seconds, f.viewProj);
+                p.frame = frame_;
+            }
+        }
+        DrawCallWith(p, call, torch, lit, count);
+    }
+}
+
+void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lit,
+                            int count) {
+    const dh::DrawItem& item = *call.item;
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
     float normal[9];
     NormalMatrix(item.model, normal);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
-    Vector3 sx = item.model.TransformDirection({1, 0, 0}), sy = item.model.TransformDirection({0, 1, 0}),
-            sz = item.model.TransformDirection({0, 0, 1});
-    glUniform3f(u_.surfaceScale, sx.Magnitude(), sy.Magnitude(), sz.Magnitude());
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
+    Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
+                 item.model.TransformDirection({0, 1, 0}).Magnitude(),
+                 item.model.TransformDirection({0, 0, 1}).Magnitude()};
+    glUniform3f(p.surfaceScale, size.x, size.y, size.z);
+
     const SurfaceLook& look = item.look;
-    glUniform4f(u_.color, look.color.r, look.color.g, look.color.b, look.color.a);
-    glUniform3f(u_.color2, look.color2.r, look.color2.g, look.color2.b);
-    glUniform1i(u_.surface, look.kind);
-    glUniform4f(u_.params, look.scale, look.torn ? 1.0f : 0.0f, 0, 0);
-    glUniform1f(u_.emission, look.emission);
+    const SurfaceTextures::Texture* texture;
+    Vector3 tint;
+    float scale = 1, shine = 0.15f;
+    if (call.part < 0) {
+        texture = &textures_.For(look);
+        tint = texture->coloured ? Vector3{1, 1, 1} : Linear(look.color);
+        if (Scales(look.kind)) scale = look.scale > 0 ? look.scale : 1.0f;
+        shine = ShineOf(look.kind);
+    } else if (call.part == kFloor) {
+        texture = &textures_.Of(SurfaceTextures::Wood);
+        tint = {0.16f, 0.1f, 0.06f};
+    } else if (call.part == kCeiling) {
+        texture = &textures_.Of(SurfaceTextures::Plaster);
+        tint = Vector3{0.34f, 0.33f, 0.28f} * 0.8f;
+    } else {
+        texture = &textures_.Of(SurfaceTextures::BuildingWall);
+        tint = {0.34f, 0.33f, 0.28f};
+    }
+    bool round = item.mesh == "sphere" || item.mesh == "cylinder";
+    glUniform1i(p.mapping, texture->sheet ? 2 : (round ? 1 : 0));
+    float across = kPi * 0.5f * (size.x + size.z);
+    glUniform2f(p.wrapSize, across, item.mesh == "sphere" ? across * 0.5f : size.y);
+    if (texture->sheet) glUniform2f(p.tileInverse, 1, 1);
+    else glUniform2f(p.tileInverse, 1.0f / (texture->tile.x * scale), 1.0f / (texture->tile.y * scale));
+    glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glUniform3f(p.tint, tint.x, tint.y, tint.z);
+    glUniform1f(p.alpha, look.color.a);
+    glUniform1f(p.shine, shine);
+    glUniform1f(p.emission, look.emission);
+
+    float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
+    for (int i = 0; i < count; ++i) {
+        const LightItem& l = *lit[i];
+        bool directional = l.type == LightType::Directional;
+        float gain = l.intensity * (l.type == LightType::Spot ? atmosphere_.torchGain : atmosphere_.lampGain);
+        Vector3 d = l.direction.Normalized();
+        Vector3 c = Linear(l.color);
+        Vector3 at = directional ? -d : l.position;
+        float range = std::max(l.range, 0.01f);
+        position[i * 4 + 0] = at.x, position[i * 4 + 1] = at.y, position[i * 4 + 2] = at.z;
+        position[i * 4 + 3] = directional ? 0.0f : 1.0f;
+        colour[i * 4 + 0] = c.x * gain, colour[i * 4 + 1] = c.y * gain, colour[i * 4 + 2] = c.z * gain;
+        colour[i * 4 + 3] = directional ? 0.0f : 1.0f / (range * range);
+        direction[i * 4 + 0] = d.x, direction[i * 4 + 1] = d.y, direction[i * 4 + 2] = d.z;
+        float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
+        direction[i * 4 + 3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
+    }
+    stats_.lampsLit += count;
+    if (count > 0) {
+        glUniform4fv(p.lightPosition, count, position);
+        glUniform4fv(p.lightColor, count, colour);
+        glUniform4fv(p.lightDirection, count, direction);
+    }
+    if (torch.on)
+        glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
+
     if (item.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    MeshFor(item.mesh).Draw();
+    const GpuMesh& mesh = MeshFor(item.mesh);
+    if (call.count < 0) mesh.Draw();
+    else mesh.DrawRange(call.first, call.count);
     ++stats_.meshes;
 }
 
-void Renderer::DrawWorld(const WorldView& view, float ambientIntensity, int width, int height) {
+void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
+                         double seconds) {
+    // What no surface covers stays the near-black of the fog's own colour.
     Color fog = atmosphere_.fog;
     glClearColor(fog.r, fog.g, fog.b, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!view.hasCamera) return;
 
-    world_.Use();
+    lamps_.clear();
+    for (const LightItem& l : view.lights)
+        if (&l != torch.source) lamps_.push_back(&l);
+    stats_.lights = static_cast<int>(view.lights.size());
+
+    // Every surface the frame shows is baked before drawing starts.
+    std::vector<DrawCall> opaque, transparent;
+    for (const dh::DrawItem& item : view.items) AddCalls(item, item.transparent ? transparent : opaque);
+    for (const DrawCall& c : opaque)
+        if (c.part < 0) textures_.For(c.item->look);
+    for (const DrawCall& c : transparent)
+        if (c.part < 0) textures_.For(c.item->look);
+    textures_.Of(SurfaceTextures::Wood);
+    textures_.Of(SurfaceTextures::Plaster);
+    textures_.Of(SurfaceTextures::BuildingWall);
+
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                     Mat4::View(view.eye, view.rotation);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(u_.eye, view.eye.x, view.eye.y, view.eye.z);
-    float ambient = atmosphere_.ambient * std::max(0.0f, ambientIntensity);
-    glUniform3f(u_.ambient, ambient * 0.85f, ambient * 0.92f, ambient);
-    glUniform3f(u_.fogColor, fog.r, fog.g, fog.b);
-    glUniform1f(u_.fogDensity, atmosphere_.fogDensity);
-
-    float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
-    int count = std::min<int>(static_cast<int>(view.lights.size()), std::min(kMaxShaderLights, quality_.maxLights));
-    for (int i = 0; i < count; ++i) {
-        const LightItem& l = view.lights[i];
-        float gain = l.intensity * (l.type == LightType::Spot ? atmosphere_.torchGain : atmosphere_.lampGain);
-        int type = l.type == LightType::Point ? 0 : (l.type == LightType::Spot ? 1 : 2);
-        position[i * 4 + 0] = l.position.x, position[i * 4 + 1] = l.position.y, position[i * 4 + 2] = l.position.z;
-        position[i * 4 + 3] = l.range;
-        colour[i * 4 + 0] = ToLinear(l.color.r) * gain, colour[i * 4 + 1] = ToLinear(l.color.g) * gain;
-        colour[i * 4 + 2] = ToLinear(l.color.b) * gain, colour[i * 4 + 3] = static_cast<float>(type);
-        Vector3 d = l.direction.Normalized();
-        direction[i * 4 + 0] = d.x, direction[i * 4 + 1] = d.y, direction[i * 4 + 2] = d.z;
-        direction[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
-    }
-    stats_.lights = count;
-    glUniform1i(u_.lightCount, count);
-    glUniform4fv(u_.lightPosition, kMaxShaderLights, position);
-    glUniform4fv(u_.lightColor, kMaxShaderLights, colour);
-    glUniform4fv(u_.lightDirection, kMaxShaderLights, direction);
+    ++frame_;
+    frameValues_ = {&view, ambientIntensity, width, height, seconds, viewProj};
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_.Texture());
 
     // The view mirrors z, which turns outward-facing triangles clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -159,20 +409,24 @@ void Renderer::DrawWorld(const WorldView& view, float ambientIntensity, int widt
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    std::vector<const dh::DrawItem*> transparent;
-    for (const dh::DrawItem& item : view.items) {
-        if (item.transparent) transparent.push_back(&item);
-        else DrawItem(item);
-    }
-    std::sort(transparent.begin(), transparent.end(), [](auto* a, auto* b) { return a->depth > b->depth; });
+    // Nearest first, so the depth test turns away what is hidden before it is shaded.
+    for (DrawCall& c : opaque) c.near = c.item->bounds.DistanceTo(view.eye);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
+    DrawCalls(opaque, torch);
+    glDepthMask(GL_FALSE);
+
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawCall& a, const DrawCall& b) { return a.item->depth > b.item->depth; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const dh::DrawItem* item : transparent) DrawItem(*item);
+    DrawCalls(transparent, torch);
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawableSize, double seconds) {
@@ -180,30 +434,40 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     int width = std::max(1, static_cast<int>(drawableSize.x)), height = std::max(1, static_cast<int>(drawableSize.y));
     float scale = std::clamp(quality_.renderScale, 0.25f, 1.0f);
     int tw = std::max(1, static_cast<int>(width * scale)), th = std::max(1, static_cast<int>(height * scale));
-    EnsureTarget(tw, th);
+    bool scaled = tw != width || th != height;
+    EnsureVariant();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, tw, th);
     WorldView view;
-    if (scene) view = GatherWorld(*scene, quality_.maxLights);
-    DrawWorld(view, ambientIntensity, tw, th);
+    if (scene) view = GatherWorld(*scene, kMaxGatheredLights);
+    Torch torch = FindTorch(view);
+    if (torch.on && quality_.shadowSize > 0) DrawShadow(view, torch);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // At full scale the world goes straight to the window; below it, to a smaller target that is
+    // then stretched over the window, filtered.
+    if (scaled) {
+        EnsureTarget(tw, th);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, tw, th);
+    DrawWorld(view, torch, ambientIntensity, tw, th, seconds);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        upscale_.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    post_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glUniform1i(postU_.scene, 0);
-    glUniform1f(postU_.time, static_cast<float>(std::fmod(seconds, 1000.0)));
-    glUniform1f(postU_.grain, quality_.grain);
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    glUniform2f(postU_.aspect, aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-
     if (scene) ui_.Draw(*scene, {static_cast<float>(width), static_cast<float>(height)});
     stats_.uiElements = ui_.ElementsDrawn();
 }

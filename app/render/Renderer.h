@@ -2,12 +2,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/platform/Png.h"
 #include "app/render/Font.h"
 #include "app/render/GpuMesh.h"
 #include "app/render/Quality.h"
+#include "app/render/ShadowMap.h"
 #include "app/render/Shader.h"
+#include "app/render/SurfaceTextures.h"
 #include "app/render/UiRenderer.h"
 #include "app/render/WorldView.h"
 
@@ -22,11 +25,16 @@ struct Atmosphere {
     float fogDensity = 0.11f;
     float lampGain = 0.9f;   // point and directional lights
     float torchGain = 2.8f;  // spot lights
+    // A torch carried at the eye is drawn from the right hand, below it, aimed where the eye
+    // looks a few metres ahead: from the eye itself every shadow would hide behind its caster.
+    Vector3 torchHand{0.25f, -0.3f, 0.0f};
+    float torchAim = 5.0f;
 };
 
-// Draws a frame of the current scene: the world from the main camera at the quality's render
-// scale, the film pass onto the window, and the interface at full resolution. It reads the
-// scene and never changes it.
+// Draws a frame of the current scene: the torch's shadow map (from the quality that has one),
+// the world from the main camera at the quality's render scale with the film applied in the same
+// pass (scaled up onto the window when the scale is below 1), and the interface at full
+// resolution. It reads the scene and never changes it.
 class Renderer {
 public:
     Renderer();
@@ -36,6 +44,7 @@ public:
 
     // Needs the GL context current. False with a message when the shaders do not build.
     bool Init(std::string& error);
+    // Takes effect at the next frame; the level's shader variant is built then.
     void SetQuality(const RenderQuality& quality) { quality_ = quality; }
     const RenderQuality& Quality() const { return quality_; }
     Atmosphere& Look() { return atmosphere_; }
@@ -44,37 +53,86 @@ public:
     void Draw(const Scene* scene, float ambientIntensity, Vector2 drawableSize, double seconds);
     // The frame just drawn, read back from the window's buffer.
     Image8 ReadPixels(Vector2 drawableSize) const;
+    // Builds the world's shader variant of a quality now; throws with the compiler's log.
+    void BuildVariant(const RenderQuality& quality);
 
     struct Stats {
         int meshes = 0;
-        int lights = 0;
+        int lights = 0;        // lamps and torch in the view
+        int lampsLit = 0;      // lamp lightings summed over the drawn meshes
+        int shadowCasters = 0; // meshes drawn into the torch's shadow map
         int uiElements = 0;
     };
     const Stats& LastStats() const { return stats_; }
 
 private:
+    struct Torch {
+        bool on = false;
+        const LightItem* source = nullptr;  // the carried spot light it is drawn from
+        Vector3 position{0, 0, 0};
+        Mat4 matrix;
+        Vector3 colour{0, 0, 0};
+        float range = 0, spotAngle = 0;
+    };
+    // One world program and where its variables are.
+    struct WorldProgram {
+        Shader shader;
+        GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, tint, alpha,
+            shine, emission, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
+            torchPosition, torchColor, torchMatrix, torchWiden, torchNormalOffset, shadow, shadowTexel, targetSize,
+            aspect, time, grain;
+        int frame = -1;  // the frame whose shared values it holds
+        void Find();
+    };
+    // A mesh, or the faces of a building's box that share a part (floor, ceiling or wall).
+    struct DrawCall {
+        const dh::DrawItem* item;
+        int part;  // -1: the item's own look; else a building part
+        int first = 0, count = -1;
+        float near = 0;  // distance from the eye to its box
+    };
+
     void EnsureTarget(int width, int height);
-    void DrawWorld(const WorldView& view, float ambientIntensity, int width, int height);
-    void DrawItem(const dh::DrawItem& item);
+    void EnsureVariant();
+    Torch FindTorch(const WorldView& view) const;
+    void DrawShadow(const WorldView& view, const Torch& torch);
+    void SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
+                  int height, double seconds, const Mat4& viewProj);
+    void DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
+                   double seconds);
+    void AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const;
+    // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
+    WorldProgram& Program(int key);
+    void DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lamps,
+                      int lampCount);
+    void DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch);
     const GpuMesh& MeshFor(const std::string& name);
 
     Font font_;
     bool fontLoaded_ = false;
-    Shader world_, post_;
+    // By lamps * 4, +1 an old building's wall, +2 lit by the torch; for the quality's variant.
+    std::map<int, std::unique_ptr<WorldProgram>> programs_;
+    struct FrameValues {
+        const WorldView* view = nullptr;
+        float ambientIntensity = 0;
+        int width = 1, height = 1;
+        double seconds = 0;
+        Mat4 viewProj;
+    } frameValues_;
+    int frame_ = 0;
+    Shader casters_, upscale_;
+    GLint castersModel_ = -1, castersViewProj_ = -1;
+    std::string variant_;
+    SurfaceTextures textures_;
+    ShadowMap shadow_;
     UiRenderer ui_;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
-    RenderQuality quality_ = RenderQuality::Level(RenderQuality::kDefault);
+    RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));
     Atmosphere atmosphere_;
+    std::vector<const LightItem*> lamps_;
     Stats stats_;
-    struct WorldUniforms {
-        GLint model, viewProj, normalMatrix, surfaceScale, color, color2, surface, params, emission;
-        GLint eye, ambient, fogColor, fogDensity, lightCount, lightPosition, lightColor, lightDirection;
-    } u_{};
-    struct PostUniforms {
-        GLint scene, time, grain, aspect;
-    } postU_{};
 };
 
 }  // namespace dh

@@ -35,7 +35,8 @@ Shader::~Shader() {
 
 std::string Shader::Prefix() {
 #if defined(__EMSCRIPTEN__) || defined(DARKHOUSE_GLES)
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // GLSL ES gives shadow samplers no default precision.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 #else
     return "#version 330 core\n";
 #endif

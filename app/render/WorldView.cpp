@@ -32,13 +32,43 @@ Vector3 AxisLengths(const Mat4& m) {
             Length(m.TransformDirection({0, 0, 1}))};
 }
 
+// The player's own light rides with the camera: on it, on one of its parents (the body) or on
+// one of its children (a torch in the hand).
 bool Carries(const GameObject& holder, const GameObject* camera) {
+    if (!camera) return false;
     for (const GameObject* o = camera; o; o = o->Parent())
         if (o == &holder) return true;
+    for (const GameObject* o = holder.Parent(); o; o = o->Parent())
+        if (o == camera) return true;
     return false;
 }
 
 }  // namespace
+
+float Bounds::DistanceTo(Vector3 p) const {
+    float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
+    float dy = std::max({min.y - p.y, 0.0f, p.y - max.y});
+    float dz = std::max({min.z - p.z, 0.0f, p.z - max.z});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+Bounds MeshBounds(const Mat4& model) {
+    Vector3 centre = model.TransformPoint({0, 0, 0});
+    Vector3 half{0, 0, 0};
+    for (int row = 0; row < 3; ++row)
+        (&half.x)[row] =
+            0.5f * (std::fabs(model.At(row, 0)) + std::fabs(model.At(row, 1)) + std::fabs(model.At(row, 2)));
+    return {centre - half, centre + half};
+}
+
+int LampsReaching(const Bounds& box, const std::vector<const LightItem*>& lights, int max, const LightItem** out) {
+    int count = 0;
+    for (const LightItem* l : lights) {
+        if (count >= max) break;
+        if (l->type == LightType::Directional || box.DistanceTo(l->position) < l->range) out[count++] = l;
+    }
+    return count;
+}
 
 SurfaceLook LookOf(const Material& material) {
     static const std::pair<const char*, int> kinds[] = {
@@ -107,6 +137,7 @@ WorldView GatherWorld(const Scene& scene, int maxLights) {
                 if (mesh->mesh == "cube" && box && !box->isTrigger)
                     world = world * Mat4::Translation(box->center) * Mat4::Scale(box->size);
                 item.model = world;
+                item.bounds = MeshBounds(world);
                 item.mesh = mesh->mesh;
                 auto material = mesh->material();
                 item.look = material ? LookOf(*material) : DefaultLook(AxisLengths(world));
@@ -116,6 +147,7 @@ WorldView GatherWorld(const Scene& scene, int maxLights) {
             } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
                 DrawItem item;
                 item.model = WorldMatrix(*o);
+                item.bounds = MeshBounds(item.model);
                 item.mesh = "quad";
                 Color tint = sprite->sprite ? sprite->sprite->color : Color::White();
                 item.look.kind = SurfaceLook::Paper;

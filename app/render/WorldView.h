@@ -32,8 +32,17 @@ SurfaceLook LookOf(const Material& material);
 // wood, small things worn brass that catches the torch.
 SurfaceLook DefaultLook(Vector3 worldSize);
 
+// A box around something in world space.
+struct Bounds {
+    Vector3 min{0, 0, 0}, max{0, 0, 0};
+    float DistanceTo(Vector3 p) const;  // 0 inside
+};
+// The world box of a built-in mesh (each fills the unit box around its origin) under `model`.
+Bounds MeshBounds(const Mat4& model);
+
 struct DrawItem {
     Mat4 model;
+    Bounds bounds;
     std::string mesh;
     SurfaceLook look;
     bool transparent = false;
@@ -49,7 +58,7 @@ struct LightItem {
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;
-    bool carried = false;  // on the camera or one of its parents: the player's own light
+    bool carried = false;  // on the camera, a parent or a child of it: the player's own light
 };
 
 // Everything the world pass draws this frame, read from the scene and never written back.
@@ -61,6 +70,10 @@ struct WorldView {
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;  // the most important first, at most the light budget
 };
+
+// The lamps that light a box: those whose range reaches it (a directional light reaches
+// everything), in the order of `lights`, at most `max`. Returns how many went to `out`.
+int LampsReaching(const Bounds& box, const std::vector<const LightItem*>& lights, int max, const LightItem** out);
 
 // The world matrix of an object: its own transform composed up the parent chain.
 class GameObject;

@@ -52,6 +52,41 @@ TEST_F(FlashlightPicture, ABrighterTorchLightsMoreAndAnEmptySceneIsDark) {
     EXPECT_LT(MeanLuma(Picture(), 0, 0, 1, 1), 8.0);
 }
 
+// A post from floor to ceiling 1.5 m ahead, like a door frame's side: the torch, held below and
+// to the right of the eye, throws its shadow onto the middle wall to the left of it.
+TEST_F(FlashlightPicture, APostShadowsTheWallFromTheShadowedLevelsUp) {
+    nlohmann::json scene = CorridorWithTorch(1.0f);
+    scene["objects"].push_back({{"name", "Post"},
+                                {"position", {0, 1.5, -1.5}},
+                                {"scale", {0.1, 3, 0.1}},
+                                {"components", {{{"type", "MeshRenderer"}, {"mesh", "cube"}}}}});
+    LoadDocument(scene);
+    for (int level : {0, 2, 5}) {
+        game->GetRenderer().SetQuality(RenderQuality::Level(level));
+        Steps(2);
+        Image8 picture = Picture();
+        double behind = MeanLuma(picture, 0.42f, 0.3f, 0.45f, 0.45f);
+        double beside = MeanLuma(picture, 0.55f, 0.3f, 0.58f, 0.45f);
+        if (RenderQuality::Level(level).shadowSize > 0)
+            EXPECT_LT(behind, beside * 0.6) << "level " << level << ": shadow " << behind << ", lit " << beside;
+        else
+            EXPECT_GT(behind, beside * 0.8) << "level " << level << " has no shadow: " << behind << " vs " << beside;
+        EXPECT_GT(beside, 20.0) << "level " << level << ": the wall is in the beam";
+    }
+}
+
+TEST_F(FlashlightPicture, EveryQualityLevelDrawsTheFloorsLampsAndAll) {
+    for (int level = RenderQuality::kLowest; level <= RenderQuality::kHighest; ++level)
+        EXPECT_NO_THROW(game->GetRenderer().BuildVariant(RenderQuality::Level(level))) << "level " << level;
+    LoadDocument(DevScene("save_floor1.json"));
+    Steps(3);
+    const Renderer::Stats& stats = game->GetRenderer().LastStats();
+    EXPECT_GT(stats.meshes, 20);
+    EXPECT_GT(stats.lampsLit, 0);
+    EXPECT_LT(stats.lampsLit, stats.meshes * stats.lights) << "lamps out of reach are left out per object";
+    EXPECT_GT(MeanLuma(Picture(), 0.3f, 0.3f, 0.7f, 0.7f), 10.0) << "the torch lights the floor";
+}
+
 TEST_F(FlashlightPicture, TheScreenshotCommandWritesAPngOfTheWindow) {
     std::string dir = data.Path("shots");
     std::filesystem::create_directories(dir);

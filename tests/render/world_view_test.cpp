@@ -59,6 +59,44 @@ TEST_F(WorldViewTest, TheCarriedLightComesFirstAndTheBudgetCutsTheFarthest) {
     EXPECT_NEAR(two.lights[1].position.z, 2, 1e-5) << "the far lamp is dropped";
 }
 
+TEST_F(WorldViewTest, ATorchInTheCameraHandIsThePlayersOwn) {
+    Load({{{"name", "Player"},
+           {"children",
+            {{{"name", "Camera"},
+              {"tag", "MainCamera"},
+              {"components", {{{"type", "Camera"}}}},
+              {"children",
+               {{{"name", "Flashlight"}, {"components", {{{"type", "Light"}, {"lightType", "spot"}}}}}}}}}}},
+          {{"name", "Lamp"}, {"position", {0, 2, 1}}, {"components", {{{"type", "Light"}}}}}});
+    WorldView view = GatherWorld(engine->CurrentScene(), 8);
+    ASSERT_EQ(view.lights.size(), 2u);
+    EXPECT_TRUE(view.lights[0].carried) << "a light on a child of the camera rides with it";
+    EXPECT_EQ(view.lights[0].type, LightType::Spot);
+    EXPECT_FALSE(view.lights[1].carried);
+}
+
+TEST(LampCulling, OnlyLampsWhoseRangeReachesTheBoxLightIt) {
+    // A wall 4 m long, turned a quarter about y: its box is 0.2 wide in x and 4 long in z.
+    Bounds wall = MeshBounds(Mat4::TRS({10, 1.5f, 0}, Quaternion::Euler(0, 90, 0), {4, 3, 0.2f}));
+    EXPECT_NEAR(wall.min.x, 9.9f, 1e-4);
+    EXPECT_NEAR(wall.max.z, 2.0f, 1e-4);
+    LightItem near, edge, far, sun, spare;
+    near.position = {9, 1, 0}, near.range = 2;
+    edge.position = {10, 1.5f, 4.5f}, edge.range = 2.4f;  // 2.5 m past the wall's end
+    far.position = {0, 1, 0}, far.range = 9;
+    sun.type = LightType::Directional, sun.position = {0, 100, 0}, sun.range = 1;
+    spare.position = {10, 1, 1}, spare.range = 5;
+    std::vector<const LightItem*> lights{&near, &edge, &far, &sun, &spare};
+    const LightItem* out[8];
+    ASSERT_EQ(LampsReaching(wall, lights, 8, out), 3);
+    EXPECT_EQ(out[0], &near);
+    EXPECT_EQ(out[1], &sun) << "a directional light reaches everything";
+    EXPECT_EQ(out[2], &spare);
+    EXPECT_EQ(LampsReaching(wall, lights, 2, out), 2) << "the budget keeps the first that reach";
+    EXPECT_EQ(out[1], &sun);
+    EXPECT_FLOAT_EQ(wall.DistanceTo({10, 1.5f, 0}), 0) << "inside";
+}
+
 TEST(SurfaceLooks, MaterialsNameTheirSurfaceAndDefaultsFollowSize) {
     Material m;
     m.Read({{"texture", "painting"}, {"color", {0.5, 0.4, 0.3}}, {"torn", true}, {"scale", 2}});

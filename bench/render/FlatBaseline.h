@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/render/GpuMesh.h"
+#include "app/render/Shader.h"
+
+namespace dh {
+
+struct WorldView;
+
+// The cheapest honest picture of a floor: the same meshes from the same camera, depth-tested and
+// culled like the real renderer, but one colour for everything, no lights, no textures, no fog and
+// no film pass. What the renderer costs beyond this is what its look costs.
+class FlatBaseline {
+public:
+    // Needs the GL context current; throws when the shader does not build.
+    FlatBaseline();
+    // Draws `view` straight into the window's buffer over a `width` x `height` viewport.
+    void Draw(const WorldView& view, int width, int height);
+
+private:
+    const GpuMesh& MeshFor(const std::string& name);
+
+    Shader shader_;
+    GLint viewProj_ = -1, model_ = -1, colour_ = -1;
+    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+};
+
+}  // namespace dh

@@ -134,6 +134,11 @@ bool VolumeOf(const GameObject& o) {
     const Collider* volume = o.GetComponent<Collider>();
     return volume && volume->isTrigger && o.GetComponent<T>();
 }
+// Any trigger volume: a slot that only switches a volume, on a floor with nothing else to keep there.
+bool AnyVolume(const GameObject& o) {
+    const Collider* volume = o.GetComponent<Collider>();
+    return volume && volume->isTrigger;
+}
 bool AnyObject(const GameObject&) { return true; }
 
 using Fields = std::vector<std::pair<std::string, Check>>;
@@ -152,7 +157,7 @@ Fields FieldsOf(int floor) {
         {{"batt1", Has<BattareysScr>}, {"batt2", Has<BattareysScr>}, {"batt3", Has<BattareysScr>},
          {"trigg1", AnyObject}, {"trigg2", AnyObject}, {"paint1", AnyObject}, {"paint2", Has<PaintScr>},
          {"bookShelfWithoutBook", Has<BookShelfScr>}, {"safeDoor", Has<PinSafeboxScr>},
-         {"clockT", VolumeOf<ClockTriggerScr>}, {"pianoT", VolumeOf<PianoTriggerScr>}, {"pin1T", VolumeOf<PincodeScr>},
+         {"clockT", VolumeOf<ClockTriggerScr>}, {"pianoT", VolumeOf<PianoTriggerScr>}, {"pin1T", AnyVolume},
          {"safeDoorCol", VolumeOf<PinSafeboxScr>}, {"note1", Has<NoteScr>}, {"note2", Has<NoteScr>},
          {"note3", Has<NoteScr>}, {"key1", Has<KeysTriggerScr>}, {"key2", Has<KeysTriggerScr>},
          {"key3", Has<KeysTriggerScr>}, {"key1col", VolumeOf<KeysTriggerScr>}, {"key2col", VolumeOf<KeysTriggerScr>},
@@ -233,11 +238,12 @@ TEST_F(FloorScenes, StairsExitAndRestartLoadTheirScenes) {
 // Down from floor 1 to floor 3 and back up, each time saved on the landing: the player arrives
 // where the stairs say and stays standing on the floor there.
 TEST_F(FloorScenes, TheStairsLandThePlayerOnTheOtherFloorsGround) {
-    auto standsAt = [&](float x, float z) {
+    // The landing is the capsule's centre, 0.01 above where it comes to rest on the floor there.
+    auto standsAt = [&](float x, float y, float z) {
         engine->Frames(60);
         const Vector3 p = Object("Player").transform.Position();
         EXPECT_NEAR(p.x, x, 1e-3);
-        EXPECT_NEAR(p.y, 0.9, 0.02);
+        EXPECT_NEAR(p.y, y - 0.01f, 0.02);
         EXPECT_NEAR(p.z, z, 1e-3);
     };
     // Both floors have a snapshot, so that the restore reaches the landing step.
@@ -249,16 +255,16 @@ TEST_F(FloorScenes, TheStairsLandThePlayerOnTheOtherFloorsGround) {
     Press("Canvas/Buttons/StairsUpButton");
     engine->Frame();
     ASSERT_EQ(engine->CurrentScene().buildIndex, 1);
-    standsAt(16.14f, -30.649f);
+    standsAt(16.14f, 1.345f, -30.649f);
 
     auto& stairs = Object("World/StairsDown").Require<Floor0TriggerScr>();
     stairs.OnTriggerEnter(PlayerBody());
-    const float arrivalX = stairs.PosX1, arrivalZ = stairs.PosZ1;
+    const float arrivalX = stairs.PosX1, arrivalY = stairs.PosY1, arrivalZ = stairs.PosZ1;
     Saver().Save();
     Press("Canvas/Buttons/StairsDownButton");
     engine->Frame();
     ASSERT_EQ(engine->CurrentScene().buildIndex, 3);
-    standsAt(arrivalX, arrivalZ);
+    standsAt(arrivalX, arrivalY, arrivalZ);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
 

@@ -32,6 +32,7 @@ public:
 
     std::vector<SceneIssue> issues;
     Scene scene;
+    ObjectLinks links;  // the objects each component names
 
     void Check(const Json& doc) {
         if (!doc.is_object()) return Error("", "", "the scene must be a JSON object");
@@ -125,10 +126,21 @@ private:
         }
     }
 
+    // Every string of a component's fields that names an object, button wiring included.
+    void Link(const Json& v, std::set<const GameObject*>& named) {
+        if (v.is_string()) {
+            if (const GameObject* o = scene.Find(v.get<std::string>())) named.insert(o);
+        } else if (v.is_array() || v.is_object()) {
+            for (auto& item : v) Link(item, named);
+        }
+    }
+
     void Fill(const Pending& p) {
         const ComponentTypeInfo& type = *p.component->Type();
+        links.emplace_back();
         for (auto& [key, value] : p.json->items()) {
             if (key == "type") continue;
+            Link(value, links.back());
             std::string field = type.name + "." + key;
             if (key == "enabled") {
                 if (value.is_boolean()) p.component->enabled = value.get<bool>();
@@ -212,7 +224,7 @@ std::vector<SceneIssue> CheckScene(const std::string& file, const AssetLibrary& 
     std::vector<SceneIssue> issues = std::move(checker.issues);
     CheckNames(checker.scene, file, issues);
     CheckRules(checker.scene, floor, file, issues);
-    if (options.layoutRules) CheckLayout(checker.scene, file, issues);
+    if (options.layoutRules) CheckLayout(checker.scene, checker.links, file, issues);
     return issues;
 }
 

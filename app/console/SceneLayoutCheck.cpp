@@ -54,7 +54,24 @@ std::string Fmt(float v) { return std::to_string(static_cast<int>(std::lround(v)
 
 }  // namespace
 
-void CheckLayout(const Scene& scene, const std::string& file, std::vector<SceneIssue>& issues) {
+namespace {
+
+// Whether one component names an object on a's side and one on b's side (a or an ancestor of it
+// that is not also b's, and likewise for b).
+bool Switched(const ObjectLinks& links, const GameObject* a, const GameObject* b) {
+    auto side = [](const std::set<const GameObject*>& named, const GameObject* of, const GameObject* other) {
+        for (const GameObject* p = of; p; p = p->Parent())
+            if (named.count(p) && !Below(other, p)) return true;
+        return false;
+    };
+    for (auto& named : links)
+        if (side(named, a, b) && side(named, b, a)) return true;
+    return false;
+}
+
+}  // namespace
+
+void CheckLayout(const Scene& scene, const ObjectLinks& links, const std::string& file, std::vector<SceneIssue>& issues) {
     auto warn = [&](const GameObject& o, const std::string& what) { issues.push_back({false, file, o.Path(), "Button", what}); };
     std::vector<Control> controls;
     for (auto& o : scene.Objects()) {
@@ -87,7 +104,8 @@ void CheckLayout(const Scene& scene, const std::string& file, std::vector<SceneI
             // Which two can show at once: controls shown from the start with anything; two
             // switched on each by itself (prompts) unless they share a slot; two in one panel.
             bool together;
-            if (!a.layer || !b.layer) together = true;
+            if (!a.layer && !b.layer) together = true;
+            else if (!a.layer || !b.layer) together = !Switched(links, a.object, b.object);
             else if (a.layer == a.object && b.layer == b.object) together = !Same(a.rect, b.rect);
             else together = a.layer == b.layer;
             if (together) warn(*b.object, "overlaps \"" + a.object->Path() + "\"; the two must never show at the same time");

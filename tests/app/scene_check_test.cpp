@@ -91,6 +91,9 @@ TEST_F(SceneCheck, LayoutWarnsOfSmallCoveredAndWidenedButtons) {
         {"prompts of two slots must not touch", Json::array({ButtonAt("Door", 720, -300, 300, 136, false), ButtonAt("Lock", 720, -250, 300, 136, false)}), {"Canvas/Lock"}},
         {"a panel's button under an always shown one", Json::array({ButtonAt("Pause", -770, 400, 200, 136, true),
              {{"name", "Panel"}, {"active", false}, {"children", Json::array({ButtonAt("Skip", -740, 400, 260, 136, true)})}}}), {"Canvas/Panel/Skip"}},
+        {"a script that names both switches between them", Json::array({ButtonAt("Light", 780, 300, 180, 136, true),
+             {{"name", "Panel"}, {"active", false}, {"children", Json::array({ButtonAt("Close", 700, 300, 220, 136, true)})}},
+             {{"name", "Riddle"}, {"components", Json::parse(R"([{"type": "PianoScr", "flashLightButton": "Canvas/Light", "piano": "Canvas/Panel"}])")}}}), {}},
         {"buttons of two panels never show together", Json::array({
              {{"name", "P1"}, {"active", false}, {"children", Json::array({ButtonAt("A", 0, 0, 200, 136, true)})}},
              {{"name", "P2"}, {"active", false}, {"children", Json::array({ButtonAt("B", 0, 0, 200, 136, true)})}}}), {}},

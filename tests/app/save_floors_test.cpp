@@ -89,7 +89,9 @@ TEST_P(EachFloor, RunsUntouchedAndItsPausePanelSavesIt) {
     const std::size_t snapshotSize[] = {2272 + 36 * L, 1888 + 31 * L, 1366 + 22 * L};
     Enter(floor);
     EXPECT_EQ(engine->CurrentScene().buildIndex, floor);
-    engine->Frames(9);
+    // The fall speed keeps growing on the ground, and at some floor heights the body's rest
+    // height flickers by one float step for about a second before it settles; two seconds do.
+    engine->Frames(120);
 
     auto saveFromThePausePanel = [&] {
         // Wherever the floor puts its pause button (the real floors keep it in the look area).

@@ -86,6 +86,8 @@ TEST_F(BasementTest, TheChainsDoorsGateTheMeshAndOpenedTheyJoinEveryPlaceItNeeds
     EXPECT_FALSE(Connected(Floor(kLadderFoot), kSurgery[2].at)) << "the exit before the last door";
     EXPECT_TRUE(Connected(Floor(kLadderFoot), kSurgery[0].at));
     EXPECT_TRUE(Connected(Floor(kLadderFoot), kSurgery[1].at));
+    // The Doctor steps down from his dais in the ward and can come for a player at the ladder.
+    EXPECT_TRUE(Connected(FieldObject("doctor").transform.Position(), Floor(kLadderFoot)));
 
     // What the chain does: the keypad unlocks the trap door, the sixth key's flag the storm door,
     // the passage key the surgery door; the player opens each.

@@ -12,6 +12,7 @@
 #include "engine/nav/BakedNavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "tests/Scripts/SaveFloors.h"
+#include "tests/app/PlayScript.h"
 #include "tests/engine/MathAsserts.h"
 
 namespace dh {
@@ -128,6 +129,47 @@ TEST_F(BasementTest, LandingsPutThePlayerOnAFloorThatHolds) {
     Saver().lvl1 = true;  // as the ground floor's hatch leaves the general save
     Saver().Save();
     expectLandingAt(kLadderFoot);
+}
+
+// The chain as a player plays it, with the joystick and the prompts only: the cellars on the first
+// visit (scenes/dev/floor3_cellars.txt), then the surgery after the release, without the storm-door
+// key and with it (scenes/dev/floor3_surgery.txt).
+TEST(BasementChain, APlayerWalksTheCellarsAndTheSurgeryToTheirWaysOut) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"floor3_cellars.txt",
+         {"LookAtGirlScr.active = true",                // Nora runs, the view is held on her
+          "World/Girl active=false",                    // and she is gone at the surgery door
+          "DoorScr.open = false", "DoorScr.close = true",  // the trap shut and locked the quiet room
+          "NotesUIScr.ActiveNote5 = true",              // Nora's note, in the notebook
+          "SaveScr.haveBook = true",                    // the book
+          "Canvas/Panels/DoorKeypad/WrongCode active=true",  // 4186 is refused, visibly
+          "DoorScr.close = false",                      // 6814 unlocks the door
+          "PaintsPartsScr.parts = 1",                   // the torn half from the coal heap
+          "scene 1 floor1"}},                           // up the stair
+        {"floor3_surgery.txt",
+         {"Player position=(11.6000, -2.0983, 3.2000)",  // landed at the ladder foot
+          "DoorScr.open = false",                       // the storm door refuses without its key
+          "BoxCollider.enabled = false",                // the passage key cannot be taken yet
+          "BoxCollider.enabled = true",                 // Dr Orme's page shows it
+          "DoorScr.open = true",                        // and it opens the surgery door
+          "Player position=(11.6000, -2.0983, 3.2000)",  // back by the hatch with the key's flag
+          "scene 4 ending"}},                           // through the storm door and out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        int exitCode = -1;
+        std::vector<std::string> lines;
+        for (const std::string& line : test::PlayScript(kBasement, c.script, exitCode))
+            if (line.find(" = ") != std::string::npos || line.find(" active=") != std::string::npos ||
+                line.starts_with("scene ") || line.starts_with("error") || line.starts_with("Player position"))
+                lines.push_back(line);
+        EXPECT_EQ(lines, c.expected);
+        EXPECT_EQ(exitCode, 0);
+    }
 }
 
 }  // namespace

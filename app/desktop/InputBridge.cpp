@@ -158,6 +158,8 @@ void InputBridge::KeyboardStick(Vector2 direction, Vector2 screen) {
         InputFeed::FingerDown(kKeyboardFinger, rect.Center());
         stickDown_ = true;
         stickObject_ = stick->gameObject;
+        // A new press starts at the centre, wherever the last one was let go.
+        stickAt_ = rect.Center();
     }
     if (target != stickAt_) InputFeed::FingerMove(kKeyboardFinger, target);
     stickAt_ = target;

@@ -111,5 +111,33 @@ TEST_F(AdsOnScreen, TheFloorsInterstitialShowsAndClosesWithATapAndASkipPlaysAVis
     EXPECT_TRUE(Object("World/Note2").activeSelf()) << "the piano is solved";
 }
 
+// A key held when a full-screen advertisement comes up walks nobody under it, and walks again
+// once it has been closed.
+TEST_F(AdsOnScreen, WhatTheGameHeldIsLetGoUnderAFullScreenAdvertisement) {
+    Ads().timings = LocalAdTimings{.precacheDelay = 0.1, .fullDelay = 0.1, .closeDelay = 0.2};
+    Ads().Initialize(engine().Setting("/AppKey"), Mask(AdFormat::Interstitial));
+    LoadDocument(DevScene("corridor.json"));
+    Steps(20);
+    Transform& player = Object("Player").transform;
+    const Vector3 start = player.Position();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_w;
+    key.key.state = SDL_PRESSED;
+    SDL_PushEvent(&key);
+    Steps(30);
+    ASSERT_GT(Vector3::Distance(player.Position(), start), 0.2f) << "walking until it comes up";
+    ASSERT_TRUE(Ads().Show(ShowStyle::Interstitial, "default"));
+    Steps(2);
+    const Vector3 held = player.Position();
+    Steps(20);
+    EXPECT_LT(Vector3::Distance(player.Position(), held), 1e-3f) << "nobody walks under the card";
+    ASSERT_TRUE(Layout().close);
+    Click(Layout().close->Center());
+    ASSERT_EQ(Ads().OnScreen(), AdScreen::None);
+    Steps(20);
+    EXPECT_GT(Vector3::Distance(player.Position(), held), 0.3f) << "the key still held walks again";
+}
+
 }  // namespace
 }  // namespace dh::test

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "Scripts/GameScripts/Menu/MenuScr.h"
+#include "Scripts/GameScripts/Menu/PauseScr.h"
 #include "Scripts/GameScripts/Objects/PianoScr.h"
 #include "app/render/AdLayout.h"
 #include "engine/ads/AdSystem.h"
@@ -39,16 +40,15 @@ protected:
         Steps(1);
     }
     // A point of the element that no other element covers (in a small window the pause button
-    // overlaps some).
-    Vector2 PointOn(const std::string& path) {
-        GameObject& target = Object(path);
+    // may overlap some).
+    Vector2 PointOn(GameObject& target) {
         UIRect::ScreenRect r = target.GetComponent<UIRect>()->OnScreen(Drawable());
         for (float fx : {0.5f, 0.8f, 0.2f, 0.95f})
             for (float fy : {0.5f, 0.8f, 0.2f}) {
                 Vector2 at = r.min + Vector2(r.Size().x * fx, r.Size().y * fy);
                 if (PointerDispatcher::HitTest(engine().CurrentScene(), at, Drawable()) == &target) return at;
             }
-        ADD_FAILURE() << path << " is covered";
+        ADD_FAILURE() << target.Path() << " is covered";
         return r.Center();
     }
     // The mean brightness of a rectangle of the screen.
@@ -69,14 +69,14 @@ TEST_F(AdsOnScreen, TheFloorsInterstitialShowsAndClosesWithATapAndASkipPlaysAVis
     Steps(20);  // in the menu the service loads its interstitial and its video
     engine().CurrentScene().FindFirst<MenuScr>()->NormalDifficulty();
     Steps(3);
-    ASSERT_EQ(engine().CurrentScene().name, "floor1");
+    ASSERT_EQ(engine().CurrentScene().buildIndex, 1);
     ASSERT_EQ(Ads().OnScreen(), AdScreen::Interstitial);
     const AdLayout card = Layout();
     EXPECT_GT(Luma(Middle(card.card)), 120) << "the card over the dark floor";
     EXPECT_FALSE(card.close) << "the close control waits";
 
     // Taps under the card do not reach the game: the pause button stays where it is.
-    Click(PointOn("Canvas/PauseButton"));
+    Click(PointOn(*engine().CurrentScene().FindFirst<PauseScr>()->pauseButt));
     EXPECT_EQ(engine().time.timeScale, 1);
     EXPECT_EQ(Ads().OnScreen(), AdScreen::Interstitial);
 
@@ -93,8 +93,8 @@ TEST_F(AdsOnScreen, TheFloorsInterstitialShowsAndClosesWithATapAndASkipPlaysAVis
     auto& piano = *engine().CurrentScene().FindFirst<PianoScr>();
     piano.PianoOn();
     Steps(2);
-    ASSERT_FALSE(Object("World/Note2").activeSelf());
-    Click(PointOn("Canvas/EndPianoButton"));
+    ASSERT_FALSE(piano.note2->activeSelf());
+    Click(PointOn(*piano.endPianoButt));
     ASSERT_EQ(Ads().OnScreen(), AdScreen::RewardedVideo) << Ads().Status();
     const AdLayout video = Layout();
     ASSERT_TRUE(video.close) << "a video can be left at any time";
@@ -108,7 +108,7 @@ TEST_F(AdsOnScreen, TheFloorsInterstitialShowsAndClosesWithATapAndASkipPlaysAVis
     Steps(40);
     EXPECT_EQ(Ads().OnScreen(), AdScreen::None);
     Steps(2);
-    EXPECT_TRUE(Object("World/Note2").activeSelf()) << "the piano is solved";
+    EXPECT_TRUE(piano.note2->activeSelf()) << "the piano is solved";
 }
 
 // A key held when a full-screen advertisement comes up walks nobody under it, and walks again

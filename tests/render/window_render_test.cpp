@@ -118,7 +118,9 @@ TEST_F(FlashlightPicture, TheMenusBrightnessDoesNotCarryIntoAFloor) {
     };
     double dim = floorAfterMenu(0.2f);
     double bright = floorAfterMenu(2.0f);
-    EXPECT_NEAR(dim, bright, 1.0) << "after 0.2 " << dim << ", after 2 " << bright;
+    // The floor's ambient is faint beside its lamps: the slider carried over moves the mean by
+    // some 0.4, the grain of two runs by a few hundredths.
+    EXPECT_NEAR(dim, bright, 0.15) << "after 0.2 " << dim << ", after 2 " << bright;
     EXPECT_FLOAT_EQ(engine().ambientIntensity, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Services.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -21,6 +22,21 @@ constexpr float kStrikeSpeed = 0;
 constexpr float kChaseSpeed = 2;
 constexpr float kWanderSpeed = 3.5f;  // he roams faster than he hunts
 constexpr double kBreakSeconds = 3;
+// He strikes from his chest; the last few centimetres of the line are the player's own body.
+constexpr float kStrikeHeight = 1.0f;
+constexpr float kBodySkin = 0.05f;
+// The chase plans again once the player has moved this far from where the last plan found him,
+// or once the plan is this old.
+constexpr float kReplanDistance = 1.0f;
+constexpr double kReplanSeconds = 0.5;
+// How far above or beside the mesh a player may stand and still be chased to the point below him.
+constexpr float kChaseSnap = 5;
+
+bool IsPartOf(const GameObject& object, const GameObject& whole) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o == &whole) return true;
+    return false;
+}
 
 // The registry's door of that number. A number outside the registry is a mistake of the scene: it
 // is reported rather than read past the end of the list.
@@ -53,8 +69,9 @@ void BorrowScr::Update() {
         aud->clip = collided ? doorCrack : nullptr;
     }
 
-    // The strike reads the distance of the frame before.
-    if (dist < kAttackRange) {
+    // The strike reads the distance of the frame before, and needs a clear line: no wall or shut
+    // door lets him hit a player hiding behind it.
+    if (dist < kAttackRange && ClearLineToPlayer()) {
         nav->speed = kStrikeSpeed;
         animator->SetBool("attack", true);
         playerHealth->Require<HealthScr>().Damaged();
@@ -63,33 +80,81 @@ void BorrowScr::Update() {
         animator->SetBool("attack", false);
     }
 
-    if (!breaking) Wander();
+    // Nothing moves between here and the end of the frame, so the distance of this frame is
+    // known before the wander decides whether its point or the chase sets the way.
+    const float now = Vector3::Distance(player->transform.Position(), transform->Position());
+    const bool chase = !breaking && now < radius && ChasePoint();
+    if (!chase) chasing_ = false;
+    if (!breaking) Wander(!chase);
 
-    dist = Vector3::Distance(player->transform.Position(), transform->Position());
+    dist = now;
     if (dist > radius) nav->speed = kWanderSpeed;
-    if (!breaking && dist < radius) nav->SetDestination(player->transform.Position());
 }
 
-void BorrowScr::Wander() {
+void BorrowScr::Wander(bool headForPoint) {
+    bool drew = false;
     if (state == "idle") {
         // Whether a point of the mesh was found is not asked: a miss leaves the drawn point, which
-        // the agent cannot reach, and the next frame draws again.
+        // the agent cannot reach, and the next frame draws again. While he chases, the point is
+        // drawn all the same (the wander keeps its rhythm) but the chase sets the way.
         Vector3 drawn = Random::InsideUnitSphere() * kWanderReach + transform->Position();
-        NavMeshHit hit;
-        NavMesh::SamplePosition(drawn, kWanderSnap, NavMesh::AllAreas, hit);
-        nav->SetDestination(hit.position);
+        if (headForPoint) {
+            NavMeshHit hit;
+            NavMesh::SamplePosition(drawn, kWanderSnap, NavMesh::AllAreas, hit);
+            nav->SetDestination(hit.position);
+        }
         state = "walk";
+        drew = true;
     }
-    if (state == "walk" && nav->remainingDistance() <= nav->stoppingDistance && !nav->pathPending()) state = "idle";
+    // A point drawn this frame is still being planned.
+    if (state == "walk" && !drew && nav->remainingDistance() <= nav->stoppingDistance && !nav->pathPending())
+        state = "idle";
+}
+
+bool BorrowScr::ChasePoint() {
+    const Vector3 at = player->transform.Position();
+    const bool due = !chasing_ || (at - chasedFrom_).Magnitude() >= kReplanDistance ||
+                     Time::Now() - chasedAt_ >= kReplanSeconds || (!nav->hasPath() && !nav->pathPending());
+    if (!due) return chaseHasPoint_;
+    // A player off the mesh (in a corner it keeps clear of, up on a crate) is chased to the mesh
+    // point nearest to him; with none near him there is nothing to head for, and he wanders.
+    NavMeshHit hit;
+    chaseHasPoint_ = NavMesh::SamplePosition(at, kChaseSnap, NavMesh::AllAreas, hit);
+    // A disabled agent takes no destination: ask again next frame.
+    chasing_ = chaseHasPoint_ && nav->SetDestination(hit.position);
+    chasedFrom_ = at;
+    chasedAt_ = Time::Now();
+    return chaseHasPoint_;
+}
+
+bool BorrowScr::ClearLineToPlayer() const {
+    const Vector3 from = transform->Position() + Vector3(0, kStrikeHeight, 0);
+    const Vector3 line = player->transform.Position() - from;
+    const float length = line.Magnitude();
+    if (length <= kBodySkin) return true;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, line, length - kBodySkin, hit)) return true;
+    return IsPartOf(*hit.collider->gameObject, *player);
 }
 
 void BorrowScr::OnTriggerEnter(Collider& other) {
     collided = true;
     if (other.gameObject->tag != "Door") return;
     // The door acted on is the one of the trigger he entered last, not the volume just touched.
+    if (ShutUnlockedDoor()) StartRoutine(BreakDoor());
+}
+
+void BorrowScr::OnTriggerStay(Collider& other) {
+    // A door shut while he stands in its doorway, or unlocked while he waits at it, would let him
+    // walk through the leaf: standing at a shut door he breaks it whenever it is not locked (and a
+    // locked one keeps him out through the mesh).
+    if (breaking || other.gameObject->tag != "Door") return;
+    if (ShutUnlockedDoor()) StartRoutine(BreakDoor());
+}
+
+bool BorrowScr::ShutUnlockedDoor() const {
     const DoorScr& door = RegistryDoor(*doors, doorNum);
-    if (door.open || door.close) return;
-    StartRoutine(BreakDoor());
+    return !door.open && !door.close;
 }
 
 Routine BorrowScr::BreakDoor() {

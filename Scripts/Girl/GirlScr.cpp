@@ -3,6 +3,7 @@
 #include "Scripts/Camera/LookAtGirlScr.h"
 #include "Scripts/Girl/GirlRunEnd.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -14,7 +15,12 @@ constexpr float kStepPerFrame = 0.2f;
 
 }  // namespace
 
-void GirlScr::Update() { transform->SetPosition(transform->Position() + Vector3(0, 0, kStepPerFrame)); }
+void GirlScr::Update() {
+    // A paused game must hold her: at time scale 0 no trigger events run, so a girl who kept
+    // stepping would pass the end of her run unseen and leave the player locked in her look.
+    if (Time::TimeScale() == 0) return;
+    transform->SetPosition(transform->Position() + Vector3(0, 0, kStepPerFrame));
+}
 
 void GirlScr::OnTriggerEnter(Collider& other) {
     if (!girl::IsRunEnd(other)) return;

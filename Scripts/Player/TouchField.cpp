@@ -10,10 +10,16 @@ void TouchArea::Update() {
         TouchDist = Vector2::Zero();
         return;
     }
-    // The press's identifier picks the finger by its place in the touch list; a mouse (-1), or an
-    // identifier past the end of the list, follows the mouse instead.
-    Vector2 now = PointerId >= 0 && PointerId < Input::touchCount() ? Input::GetTouch(PointerId).position
-                                                                    : Input::mousePosition();
+    // Follow the finger that made the press, found by its finger identifier: the list's order
+    // shifts when another finger lifts, so a place in the list would jump to the other thumb. A
+    // mouse press (-1), or a finger no longer in the list, follows the mouse instead.
+    Vector2 now = Input::mousePosition();
+    for (const Touch& touch : Input::touches()) {
+        if (touch.fingerId == PointerId) {
+            now = touch.position;
+            break;
+        }
+    }
     TouchDist = now - PointerOld;
     PointerOld = now;
 }

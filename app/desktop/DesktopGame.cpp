@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/desktop/GamePause.h"
+#include "app/render/AdOverlay.h"
+#include "engine/ads/AdSystem.h"
 #include "engine/input/InputFeed.h"
 
 namespace dh {
@@ -75,6 +77,9 @@ bool DesktopGame::Step(double realDelta) {
 void DesktopGame::Render() {
     renderer_.Draw(engine_->HasScene() ? &engine_->CurrentScene() : nullptr, engine_->ambientIntensity,
                    platform_->DrawableSize(), engine_->time.realtimeSinceStartup);
+    // The advertisements lie over everything the game draws.
+    if (auto* ads = engine_->System<AdSystem>(); ads && ads->HasService())
+        AdOverlay::Draw(renderer_.Interface(), ads->Service(), platform_->DrawableSize());
 }
 
 bool DesktopGame::Screenshot(const std::string& path, std::string& error) {

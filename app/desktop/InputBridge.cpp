@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/render/UiLayout.h"
+#include "engine/ads/AdSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputSystem.h"
@@ -26,9 +27,44 @@ Vector2 InputBridge::KeyDirection() const {
     return d.SqrMagnitude() > 1 ? d.Normalized() : d;
 }
 
+std::optional<AdLayout> InputBridge::Ads(Vector2 screen) const {
+    AdSystem* system = engine_.System<AdSystem>();
+    if (!system || !system->HasService()) return std::nullopt;
+    return AdLayout::Of(system->Service(), screen);
+}
+
+bool InputBridge::PressAd(const std::optional<AdLayout>& ads, int pointer, Vector2 point) {
+    if (!ads || !ads->Takes(point)) return false;
+    adPointers_[pointer] = ads->At(point);
+    return true;
+}
+
+bool InputBridge::ReleaseAd(int pointer, Vector2 point, Vector2 screen) {
+    auto it = adPointers_.find(pointer);
+    if (it == adPointers_.end()) return false;
+    AdLayout::Target pressed = it->second;
+    adPointers_.erase(it);
+    std::optional<AdLayout> ads = Ads(screen);
+    if (ads && ads->At(point) == pressed) TapAd(engine_.System<AdSystem>()->Service(), pressed);
+    return true;
+}
+
+void InputBridge::LetGoOfTheGame() {
+    for (const auto& [id, at] : gameFingers_) InputFeed::FingerUp(id, at);
+    gameFingers_.clear();
+    if (gameMouse_) InputFeed::SetMouseButton(0, false);
+    gameMouse_ = false;
+    slider_ = nullptr;
+    KeyboardStick(Vector2::Zero(), Vector2::Zero());
+}
+
 InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events, Vector2 screen) {
     Requests r;
     InputFeed::SetScreenSize(screen);
+    std::optional<AdLayout> ads = Ads(screen);
+    const bool fullScreen = ads && ads->fullScreen;
+    if (fullScreen && !fullScreenAd_) LetGoOfTheGame();
+    fullScreenAd_ = fullScreen;
     for (const PlatformEvent& e : events) {
         switch (e.kind) {
             case PlatformEvent::Kind::Quit: r.quit = true; break;
@@ -39,15 +75,27 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
             case PlatformEvent::Kind::FocusGained: break;
             case PlatformEvent::Kind::Resized: r.resized = true; break;
             case PlatformEvent::Kind::FingerDown:
-                if (!PressSlider(e.point, screen, e.id)) InputFeed::FingerDown(e.id, e.point);
+                if (PressAd(ads, e.id, e.point) || PressSlider(e.point, screen, e.id)) break;
+                InputFeed::FingerDown(e.id, e.point);
+                gameFingers_[e.id] = e.point;
                 break;
             case PlatformEvent::Kind::FingerMove:
-                if (slider_.TryGet() && sliderPointer_ == e.id) DragSlider(e.point, screen, e.id);
-                else InputFeed::FingerMove(e.id, e.point);
+                if (adPointers_.contains(e.id)) break;
+                if (slider_.TryGet() && sliderPointer_ == e.id) {
+                    DragSlider(e.point, screen, e.id);
+                } else if (auto held = gameFingers_.find(e.id); held != gameFingers_.end()) {
+                    // A finger the game let go of when an advertisement came up stays away.
+                    InputFeed::FingerMove(e.id, e.point);
+                    held->second = e.point;
+                }
                 break;
             case PlatformEvent::Kind::FingerUp:
-                if (slider_.TryGet() && sliderPointer_ == e.id) slider_ = nullptr;
-                else InputFeed::FingerUp(e.id, e.point);
+                if (ReleaseAd(e.id, e.point, screen)) break;
+                if (slider_.TryGet() && sliderPointer_ == e.id) {
+                    slider_ = nullptr;
+                } else if (gameFingers_.erase(e.id)) {
+                    InputFeed::FingerUp(e.id, e.point);
+                }
                 break;
             case PlatformEvent::Kind::MouseMove:
                 InputFeed::SetMouse(e.point);
@@ -55,11 +103,14 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
                 break;
             case PlatformEvent::Kind::MouseButton:
                 InputFeed::SetMouse(e.point);
-                if (e.id == 0 && e.down && PressSlider(e.point, screen, -1)) break;
+                if (e.id == 0 && e.down && (PressAd(ads, -1, e.point) || PressSlider(e.point, screen, -1))) break;
+                if (e.id == 0 && !e.down && ReleaseAd(-1, e.point, screen)) break;
                 if (e.id == 0 && !e.down && slider_.TryGet() && sliderPointer_ == -1) {
                     slider_ = nullptr;
                     break;
                 }
+                if (fullScreen && e.down) break;  // under the advertisement
+                if (e.id == 0) gameMouse_ = e.down;
                 InputFeed::SetMouseButton(e.id, e.down);
                 break;
             case PlatformEvent::Kind::KeyDown:
@@ -71,7 +122,8 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
             case PlatformEvent::Kind::KeyUp: held_.erase(e.key); break;
         }
     }
-    Vector2 keys = KeyDirection();
+    // Keys held under a full-screen advertisement walk nobody.
+    Vector2 keys = fullScreen ? Vector2::Zero() : KeyDirection();
     InputFeed::SetAxis("Horizontal", keys.x);
     InputFeed::SetAxis("Vertical", keys.y);
     KeyboardStick(keys, screen);
@@ -106,6 +158,8 @@ void InputBridge::KeyboardStick(Vector2 direction, Vector2 screen) {
         InputFeed::FingerDown(kKeyboardFinger, rect.Center());
         stickDown_ = true;
         stickObject_ = stick->gameObject;
+        // A new press starts at the centre, wherever the last one was let go.
+        stickAt_ = rect.Center();
     }
     if (target != stickAt_) InputFeed::FingerMove(kKeyboardFinger, target);
     stickAt_ = target;

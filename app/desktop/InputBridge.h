@@ -1,8 +1,11 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "app/platform/Platform.h"
+#include "app/render/AdLayout.h"
 #include "engine/core/Ref.h"
 
 namespace dh {
@@ -16,6 +19,12 @@ class Slider;
 // on-screen joystick while no real finger holds it, so the same rig walks with keys, mouse or
 // touch. Sliders, which the engine's widgets do not drag themselves, follow a pointer pressed on
 // them here.
+//
+// The advertisements come first: a pointer that goes down on a banner, or anywhere while a
+// full-screen advertisement is up, belongs to the advertisement (a tap on its close control
+// closes it) and the game never sees it. When a full-screen advertisement appears, whatever the
+// game held (fingers, the mouse button, the keys' stick, a slider) is let go, and the keys move
+// nothing until it has gone.
 class InputBridge {
 public:
     // The finger the keyboard puts on the joystick; far from any real finger's small id.
@@ -37,6 +46,13 @@ public:
 
 private:
     void KeyboardStick(Vector2 direction, Vector2 screen);
+    // The advertisements' layout now, or nothing without a service.
+    std::optional<AdLayout> Ads(Vector2 screen) const;
+    // The pointer went down on an advertisement: it keeps it until it lifts.
+    bool PressAd(const std::optional<AdLayout>& ads, int pointer, Vector2 point);
+    // The pointer held by an advertisement lifts; a tap when it lifts on what it pressed.
+    bool ReleaseAd(int pointer, Vector2 point, Vector2 screen);
+    void LetGoOfTheGame();
     Vector2 KeyDirection() const;
     bool PressSlider(Vector2 point, Vector2 screen, int pointer);
     void DragSlider(Vector2 point, Vector2 screen, int pointer);
@@ -48,6 +64,10 @@ private:
     Ref<GameObject> stickObject_;
     Ref<Slider> slider_;
     int sliderPointer_ = 0;
+    std::map<int, Vector2> gameFingers_;            // fingers down in the game, where they are
+    bool gameMouse_ = false;                         // the left button down in the game
+    std::map<int, AdLayout::Target> adPointers_;     // pointers an advertisement holds (-1: the mouse)
+    bool fullScreenAd_ = false;
 };
 
 }  // namespace dh

@@ -64,6 +64,8 @@ public:
         int uiElements = 0;
     };
     const Stats& LastStats() const { return stats_; }
+    // The interface pass, for overlays drawn after the frame (the advertisements).
+    UiRenderer& Interface() { return ui_; }
 
 private:
     struct Torch {

@@ -126,10 +126,8 @@ void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, V
     ++drawn_;
 }
 
-void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
-    drawn_ = 0;
+void UiRenderer::Begin(Vector2 screen) {
     screen_ = screen;
-    UiLayout layout(screen, font_);
     shader_.Use();
     glUniform2f(uScreen_, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
@@ -140,7 +138,14 @@ void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
 
+void UiRenderer::End() { glBindVertexArray(0); }
+
+void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
+    drawn_ = 0;
+    UiLayout layout(screen, font_);
+    Begin(screen);
     for (auto& object : scene.Objects()) {
         const GameObject& o = *object;
         if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
@@ -198,7 +203,7 @@ void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
             TextAt(text->text, text->fontSize * scale, text->color, centre, width);
         }
     }
-    glBindVertexArray(0);
+    End();
 }
 
 }  // namespace dh

@@ -29,9 +29,14 @@ public:
         Color borderColor = Color::Clear();
     };
 
-private:
+    // Drawing of one's own over what is on the window (the advertisements do this): shapes and
+    // texts in screen pixels between Begin and End.
+    void Begin(Vector2 screen);
     void Shape(const UIRect::ScreenRect& rect, Color color, const ShapeStyle& style);
     void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth);
+    void End();
+
+private:
     void Upload(const float* vertices, std::size_t count);
 
     Shader shader_;

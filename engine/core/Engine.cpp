@@ -174,6 +174,9 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
         scene_->DestroyAll();
     }
     scene_ = std::move(next);
+    // The ambient light belongs to the scene: each one starts at full intensity, so the menu's
+    // brightness slider lights the menu alone and never carries into a floor.
+    ambientIntensity = 1;
     reported_.clear();
     for (auto& s : systems_) s->OnSceneLoaded(*scene_);
 }

@@ -61,7 +61,28 @@ GameObject* PointerDispatcher::CaptureOf(int pointerId) const {
     return it == captures_.end() ? nullptr : it->second.target.TryGet();
 }
 
+void PointerDispatcher::ReleaseHidden() {
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        GameObject* target = it->second.target.TryGet();
+        if (target && target->activeInHierarchy()) {
+            ++it;
+            continue;
+        }
+        PointerEventData event{it->first, it->second.pressPosition, Vector2::Zero(), it->second.pressPosition};
+        it = captures_.erase(it);
+        if (!target || target->IsDestroyed()) continue;
+        // The element is hidden, so the usual delivery would skip it; its handlers still need to
+        // let go of the finger they were following. No button is pressed by this release.
+        std::vector<std::pair<Component*, IPointerUpHandler*>> handlers;
+        for (auto& c : target->Components())
+            if (auto* h = dynamic_cast<IPointerUpHandler*>(c.get())) handlers.emplace_back(c.get(), h);
+        for (auto [component, handler] : handlers)
+            if (component->enabled) Guarded(component, "OnPointerUp", [&] { handler->OnPointerUp(event); });
+    }
+}
+
 void PointerDispatcher::Dispatch(Scene& scene, const std::vector<PointerChange>& changes, Vector2 screenSize) {
+    ReleaseHidden();
     for (const PointerChange& change : changes) {
         switch (change.kind) {
             case PointerChange::Kind::Down: Down(scene, change, screenSize); break;

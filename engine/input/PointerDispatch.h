@@ -22,7 +22,10 @@ struct PointerChange {
 
 // Hands the frame's pointer changes to the UI elements. A pointer that goes down on an element
 // stays with that element until it is released, so a drag that leaves the element keeps
-// steering it. Buttons are pressed by a down and an up on the same button.
+// steering it. Buttons are pressed by a down and an up on the same button. An element that is
+// hidden while it holds a pointer is released at the next dispatch: it gets the up then and no
+// later event of that finger, so a stick hidden under a finger stops and stays still until it is
+// touched again.
 class PointerDispatcher {
 public:
     void Dispatch(Scene& scene, const std::vector<PointerChange>& changes, Vector2 screenSize);
@@ -40,6 +43,7 @@ private:
         Ref<GameObject> target;
         Vector2 pressPosition;
     };
+    void ReleaseHidden();
     void Down(Scene& scene, const PointerChange& change, Vector2 screenSize);
     void Drag(const PointerChange& change);
     void Up(Scene& scene, const PointerChange& change, Vector2 screenSize);

@@ -21,8 +21,10 @@ const UIRect& BackgroundOf(const OnScreenJoystick& joystick) {
 
 }  // namespace
 
-float OnScreenJoystick::Horizontal() const { return input_.x; }
-float OnScreenJoystick::Vertical() const { return input_.y; }
+// A hidden stick reads still at once, even in the frame it was hidden, before the dispatcher
+// releases its finger.
+float OnScreenJoystick::Horizontal() const { return gameObject->activeInHierarchy() ? input_.x : 0; }
+float OnScreenJoystick::Vertical() const { return gameObject->activeInHierarchy() ? input_.y : 0; }
 
 void OnScreenJoystick::OnPointerDown(const PointerEventData& event) { Follow(event.position); }
 void OnScreenJoystick::OnDrag(const PointerEventData& event) { Follow(event.position); }

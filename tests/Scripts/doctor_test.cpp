@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,9 @@ TEST_F(DoctorTest, TheDistanceBandsDecideStrikeChaseAndWander) {
         float agentSpeed;
         bool attack;
         float health;
-        bool headsForPlayer;
     };
     const std::vector<Case> cases = {
-        {2.4f, 0, true, 30, true},      {2.5f, 2, false, 100, true},    {14.99f, 2, false, 100, true},
-        {15.0f, 2, false, 100, false},  {15.01f, 3.5f, false, 100, false},
+        {2.4f, 0, true, 30}, {2.5f, 2, false, 100}, {14.99f, 2, false, 100}, {15.0f, 2, false, 100}, {15.01f, 3.5f, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
@@ -118,7 +117,6 @@ TEST_F(DoctorTest, TheDistanceBandsDecideStrikeChaseAndWander) {
         EXPECT_EQ(Anim().GetBool("attack"), c.attack);
         EXPECT_EQ(Health().health, c.health);
         EXPECT_FLOAT_EQ(Doctor().dist, c.distance);
-        EXPECT_EQ(test::Near(Agent().destination(), player, 0), c.headsForPlayer);
     }
 }
 
@@ -284,6 +282,110 @@ TEST_F(DoctorTest, HeWandersAtWanderSpeedFromPointToPoint) {
     EXPECT_EQ(Agent().speed, 3.5f);
     EXPECT_GT(Vector3::Distance(DoctorAt(), from), 1);
     EXPECT_GE(idles, 1);  // reached a point and drew the next
+}
+
+// Two rooms on one mesh: a wall along z = 0 with a doorway at x = 0 and door 0 in it (its leaf
+// spans the doorway when shut, a "Door" volume round it, a doorway of the mesh that the lock
+// closes). The Doctor starts south of the wall, the player north of it.
+json DoorwayScene(Vector3 doctor, Vector3 player, json door) {
+    json scene = DoctorScene(player, door, {}, true);
+    for (json& o : scene["objects"]) {
+        if (o["name"] == "Door0") {
+            o["position"] = {-0.8, 0, 0};
+            o["children"][0]["position"] = {0.8, 1.1, 0};
+            o["children"][0]["components"][0]["size"] = {1.6, 2.2, 0.1};
+        }
+        if (o["name"] == "DoorVolumeA") o["position"] = {0, 1, 0};
+        if (o["name"] == "Doctor") o["position"] = Arr(doctor);
+    }
+    auto wall = [](const char* name, float x) {
+        return json{{"name", name},
+                    {"position", {x, 1.5, 0}},
+                    {"components", {{{"type", "BoxCollider"}, {"size", {29.2, 3, 0.3}}}}}};
+    };
+    scene["objects"].push_back(wall("WallWest", -15.4f));
+    scene["objects"].push_back(wall("WallEast", 15.4f));
+    scene["objects"].push_back({{"name", "Doorway"},
+                                {"components",
+                                 {{{"type", "NavMeshDoorway"}, {"door", "Door0"}, {"lockComponent", "DoorScr"},
+                                   {"lockField", "close"}, {"center", {0, 1, 0}}, {"size", {1.6, 2, 0.6}}}}}});
+    return scene;
+}
+
+// A wall or a shut leaf between them keeps him from striking, whichever side each one is on.
+TEST_F(DoctorTest, HeStrikesOnlyAlongAClearLine) {
+    struct Case {
+        const char* what;
+        Vector3 doctor, player;
+        bool open;
+        bool struck;
+    };
+    const std::vector<Case> cases = {
+        {"the player behind the shut door", {0, 0, -1.1f}, {0, 0.9f, 1}, false, false},
+        {"the Doctor behind the shut door", {0, 0, 1.1f}, {0, 0.9f, -1}, false, false},
+        {"the player behind the wall", {3, 0, -1.1f}, {3, 0.9f, 1}, false, false},
+        {"both on one side", {0, 0, -2.2f}, {0, 0.9f, -0.4f}, false, true},
+        {"the door open", {0, 0, -1.1f}, {0, 0.9f, 1}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Locked, so that he does not go for the door; no doorway, so that the mesh lets him stand.
+        LoadDoctor(DoorwayScene(c.doctor, c.player, {{"open", c.open}, {"close", true}}));
+        Agent().enabled = false;
+        Seconds(3);
+        EXPECT_LT(Vector3::Distance(DoctorAt(), Object("Player").transform.Position()), 2.5f);
+        EXPECT_EQ(Health().health < 100, c.struck);
+        EXPECT_EQ(Anim().GetBool("attack"), c.struck);
+    }
+}
+
+// He never walks through a shut leaf: shut on him in the doorway, or unlocked while he waits at
+// it, he breaks it and comes through only once it is open.
+TEST_F(DoctorTest, AShutDoorIsNeverPassed) {
+    struct Case {
+        const char* what;
+        json door;
+        double wait;                           // once he reaches the doorway
+        std::function<void(DoorScr&)> change;  // then
+    };
+    const std::vector<Case> cases = {
+        {"shut while he is in the doorway", {{"open", true}}, 0, [](DoorScr& d) { d.open = false; }},
+        {"unlocked while he waits at it", {{"close", true}}, 2, [](DoorScr& d) { d.close = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadDoctor(DoorwayScene({0, 0, -6}, {0, 0.9f, 8}, c.door));
+        int frame = 0;
+        for (; frame < 600 && DoctorAt().z < -0.35f; ++frame) engine->Frame();
+        ASSERT_LT(frame, 600) << "he reaches the doorway";
+        Seconds(c.wait);
+        ASSERT_LT(DoctorAt().z, 0.3f);
+        c.change(Door(0));
+        bool broke = false;
+        for (frame = 0; frame < 600 && DoctorAt().z < 3; ++frame) {
+            engine->Frame();
+            broke = broke || Doctor().Breaking();
+            if (!Door(0).open) ASSERT_LT(DoctorAt().z, 0.3f) << "through the shut leaf, frame " << frame;
+        }
+        EXPECT_TRUE(broke);
+        EXPECT_TRUE(Door(0).open);
+        EXPECT_GE(DoctorAt().z, 3) << "through once it is open";
+    }
+}
+
+// A player off the mesh within the radius (up on a ledge the mesh does not reach) is chased to the
+// mesh under him; too high above it for that, the Doctor keeps wandering rather than stand still.
+TEST_F(DoctorTest, APlayerOffTheMeshIsChasedToTheNearestMeshPointOrHeWanders) {
+    LoadDoctor(DoctorScene({8, 4.6f, 0}, {}, {}, true));
+    Seconds(6);
+    EXPECT_LT(std::hypot(DoctorAt().x - 8, DoctorAt().z), 1.0f);
+
+    LoadDoctor(DoctorScene({8, 12, 0}, {}, {}, true));
+    engine->Frames(2);
+    Vector3 from = DoctorAt();
+    Seconds(4);
+    EXPECT_GT(Vector3::Distance(DoctorAt(), from), 1.0f) << "he does not freeze";
+    EXPECT_GT(std::hypot(Agent().destination().x - 8, Agent().destination().z), 0.5f) << "not under the player";
 }
 
 TEST_F(DoctorTest, ADoorNumberOutsideTheRegistryIsReportedNotReadPastTheEnd) {

@@ -163,6 +163,27 @@ TEST_F(GirlsTest, TheForcedLookHoldsTheViewOnTheGirlUntilSheReachesTheEndAtAnyFr
     }
 }
 
+// At time scale 0 no trigger events run, so a girl who kept stepping would pass her end volume
+// unseen and leave the player without control for good.
+TEST_F(GirlsTest, APauseMidRunHoldsTheGirlAndTheRunStillEndsAfterResuming) {
+    Place("Player", Pos("RunTrigger"));
+    ASSERT_TRUE(Shown("Girl"));
+    engine->Frames(10);
+    const float z = Pos("Girl").z;
+    engine->time.timeScale = 0;
+    engine->Frames(120);  // long enough to carry a stepping girl past the end volume
+    EXPECT_FLOAT_EQ(Pos("Girl").z, z);
+    EXPECT_TRUE(Look().active);
+    engine->time.timeScale = 1;
+    for (int i = 0; i < 300 && Shown("Girl"); ++i) engine->Frame();
+    ASSERT_FALSE(Shown("Girl")) << "she vanishes in the end volume";
+    engine->Frame();
+    EXPECT_FALSE(Look().active);
+    EXPECT_TRUE(Walks());
+    EXPECT_FALSE(LookSuspended());
+    EXPECT_TRUE(Shown("Canvas/LookArea"));
+}
+
 TEST_F(GirlsTest, TheFlyByGirlDashesAtFifteenUnitsASecondAtAnyFrameRateAndVanishesAtTheEnd) {
     for (int fps : {60, 30}) {
         SCOPED_TRACE(std::to_string(fps) + " frames per second");

@@ -160,26 +160,27 @@ struct PointerCase {
     Vector2 touchDist;  // in the frame of the move
 };
 
-// The press's identifier is taken as a place in the touch list; without a touch there, the mouse.
-TEST_F(LookTest, TheLookAreaFollowsTheTouchAtItsPointerIdElseTheMouse) {
+// The press's identifier names the finger to follow, wherever it stands in the touch list; a mouse
+// press follows the mouse.
+TEST_F(LookTest, TheLookAreaFollowsTheFingerOfItsPressElseTheMouse) {
     const Vector2 elsewhere{100, 900};  // on no element
     const std::vector<PointerCase> cases = {
         {"finger 0, alone",
          [] { InputFeed::FingerDown(0, kLook); },
          [] { InputFeed::FingerMove(0, kLook + Vector2(10, 4)); InputFeed::SetMouse(kLook + Vector2(-7, 3)); },
          {10, 4}},
-        {"finger 3, past the end of the list",
+        {"finger 3, alone in the list",
          [] { InputFeed::FingerDown(3, kLook); InputFeed::SetMouse(kLook); },
          [] { InputFeed::FingerMove(3, kLook + Vector2(10, 4)); InputFeed::SetMouse(kLook + Vector2(-7, 3)); },
-         {-7, 3}},
+         {10, 4}},
         {"the mouse, pointer -1",
          [] { InputFeed::SetMouse(kLook); InputFeed::SetMouseButton(0, true); },
          [] { InputFeed::SetMouse(kLook + Vector2(-7, 3)); },
          {-7, 3}},
-        {"finger 0 reads whichever finger is first in the list",
+        {"finger 0 behind another finger in the list",
          [&] { InputFeed::FingerDown(9, elsewhere); InputFeed::FingerDown(0, kLook); },
          [&] { InputFeed::FingerMove(9, elsewhere + Vector2(30, 0)); InputFeed::FingerMove(0, kLook + Vector2(10, 4)); },
-         {30, 0}},
+         {10, 4}},
     };
     for (const PointerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +200,28 @@ TEST_F(LookTest, TheLookAreaFollowsTheTouchAtItsPointerIdElseTheMouse) {
     engine->Frame();
     EXPECT_FALSE(Get<TouchField>("Canvas/LookArea").Pressed);
     EXPECT_EQ(Get<TouchField>("Canvas/LookArea").TouchDist, Vector2(0, 0));
+}
+
+// Walking thumb and looking thumb: when the walking thumb lifts, the list shifts under the other
+// finger, and the view must not jump to wherever the list's order now points.
+TEST_F(LookTest, LiftingTheWalkingThumbLeavesTheViewWhereItWas) {
+    LoadRig(60);
+    InputFeed::FingerDown(0, kStickCentre + Vector2(0, 60));
+    engine->Frame();
+    InputFeed::FingerDown(1, kLook);
+    engine->Frame();
+    for (int i = 1; i <= 3; ++i) {
+        InputFeed::FingerMove(1, kLook + Vector2(6.0f * static_cast<float>(i), 0));
+        engine->Frame();
+    }
+    float pitch = Pitch();
+    InputFeed::FingerUp(0, kStickCentre + Vector2(0, 60));
+    for (int i = 0; i < 3; ++i) {
+        float turn = TurnOfFrame();
+        EXPECT_LE(std::fabs(turn), 1.001f) << "frame " << i;  // one frame's drag is 1 degree
+        EXPECT_NEAR(Pitch(), pitch, 1e-3f) << "frame " << i;
+    }
+    EXPECT_TRUE(Get<TouchField>("Canvas/LookArea").Pressed);
 }
 
 // A 200 x 100 stick centred at (1560, 240) on the default screen, its knob the first child.

@@ -207,6 +207,20 @@ TEST_F(FifteenTest, APressSlidesATileBorderingTheGapOneCellAndNoOtherTile) {
     }
 }
 
+// Presses in the frame the board opens come before the board has filled its grid.
+TEST_F(FifteenTest, PressesBeforeTheBoardHasSetItselfUpMoveNothing) {
+    Trigger().Obj15On();
+    std::array<Vector3, 9> places{};
+    for (int n = 1; n <= 8; ++n) places[n] = Tile(n).transform->localPosition;
+    for (int n : {1, 5, 8, 6}) Press(n);
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(Tile(n).transform->localPosition, places[n]) << "tile " << n;
+    engine->Frame();
+    ExpectConsistent();
+    Press(8);
+    EXPECT_FLOAT_EQ(Tile(8).transform->localPosition.x - places[8].x, kPitch) << "the board plays once set up";
+    ExpectConsistent();
+}
+
 TEST_F(FifteenTest, AShortestSolutionFromTheScenesStartTakes24MovesAndRewardsTwoSecondsLater) {
     Open();
     EXPECT_EQ(Cells(), (Layout{1, 2, 3, 4, 5, 6, 7, 8, 0}));

@@ -89,5 +89,30 @@ TEST_F(JoystickTest, AFingerThatWentDownElsewhereDoesNotSteerIt) {
     EXPECT_EQ(Stick().Direction(), Vector2(0, 0));
 }
 
+// A riddle hides the controls while a thumb still holds the stick: the player must stop under the
+// panel, and the stick must not pick the same thumb up again when the controls come back.
+TEST_F(JoystickTest, HidingTheStickReleasesItUntilANewTouch) {
+    InputFeed::FingerDown(1, centre + Vector2(50, 0));
+    engine->Frame();
+    ASSERT_NEAR(Stick().Horizontal(), 0.5f, 1e-5f);
+
+    Object("Canvas").SetActive(false);
+    EXPECT_EQ(Stick().Direction(), Vector2(0, 0)) << "still in the frame it was hidden";
+    InputFeed::FingerMove(1, centre + Vector2(0, 60));
+    engine->Frame();
+    Object("Canvas").SetActive(true);
+    EXPECT_EQ(Stick().Direction(), Vector2(0, 0));
+    EXPECT_EQ(Handle(), Vector2(0, 0));
+    InputFeed::FingerMove(1, centre + Vector2(60, 0));
+    engine->Frame();
+    EXPECT_EQ(Stick().Direction(), Vector2(0, 0)) << "the old thumb no longer steers it";
+
+    InputFeed::FingerUp(1, centre + Vector2(60, 0));
+    engine->Frame();
+    InputFeed::FingerDown(2, centre + Vector2(0, -50));
+    engine->Frame();
+    EXPECT_NEAR(Stick().Vertical(), -0.5f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace dh

@@ -5,6 +5,7 @@
 #include "app/console/Runner.h"
 #include "app/desktop/WindowMode.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Widgets.h"
 
 namespace dh::test {
 namespace {
@@ -101,6 +102,26 @@ TEST_F(FlashlightPicture, TheScreenshotCommandWritesAPngOfTheWindow) {
         ASSERT_TRUE(std::filesystem::exists(dir + name)) << name;
         EXPECT_GT(std::filesystem::file_size(dir + name), 1000u) << name;
     }
+}
+
+// The menu's brightness slider lights the menu alone: a floor entered after it looks the same
+// whatever the slider said.
+TEST_F(FlashlightPicture, TheMenusBrightnessDoesNotCarryIntoAFloor) {
+    auto floorAfterMenu = [&](float brightness) {
+        EXPECT_TRUE(engine().LoadNow(0)) << engine().LastLoadError();
+        Object("Canvas/SettingsMenu/BrightnessSlider").GetComponent<Slider>()->SetValue(brightness);
+        Steps(2);
+        EXPECT_FLOAT_EQ(engine().ambientIntensity, brightness) << "the menu itself follows the slider";
+        EXPECT_TRUE(engine().LoadNow(1)) << engine().LastLoadError();
+        Steps(3);
+        return MeanLuma(Picture(), 0, 0, 1, 1);
+    };
+    double dim = floorAfterMenu(0.2f);
+    double bright = floorAfterMenu(2.0f);
+    // The floor's ambient is faint beside its lamps: the slider carried over moves the mean by
+    // some 0.4, the grain of two runs by a few hundredths.
+    EXPECT_NEAR(dim, bright, 0.15) << "after 0.2 " << dim << ", after 2 " << bright;
+    EXPECT_FLOAT_EQ(engine().ambientIntensity, 1);
 }
 
 TEST(ScreenshotCommand, HeadlessRunsRefuseItWithAnErrorLine) {

@@ -1,6 +1,7 @@
 #include "Scripts/GameScripts/Objects/PinSafeboxScr.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/ComponentType.h"
 
@@ -17,7 +18,8 @@ constexpr float kStepDegrees = -2;
 }  // namespace
 
 void PinSafeboxScr::Update() {
-    if (open && transform->Rotation().y > kOpenY) transform->Rotate(Vector3{0, 0, 1}, kStepDegrees);
+    // The swing is stepped by frame; a pause holds it.
+    if (open && Time::TimeScale() != 0 && transform->Rotation().y > kOpenY) transform->Rotate(Vector3{0, 0, 1}, kStepDegrees);
 }
 
 void PinSafeboxScr::Open() {

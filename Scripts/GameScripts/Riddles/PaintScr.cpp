@@ -2,6 +2,7 @@
 
 #include "Scripts/GameScripts/Riddles/ClockScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -18,7 +19,8 @@ void PaintScr::Start() {
 }
 
 void PaintScr::Update() {
-    if (!open) return;
+    // The slide is stepped by frame; a pause holds it, view and all, until the game runs again.
+    if (!open || Time::TimeScale() == 0) return;
     ClockScr& riddle = clock->Require<ClockScr>();
     if (transform->Position().z > kStopZ) {
         riddle.lookAtPaint = true;

@@ -38,6 +38,7 @@ void Scr15::Update() {
 }
 
 void Scr15::OpenLid() {
+    if (Time::TimeScale() == 0) return;  // the swing is stepped by frame; a pause holds it
     Transform& lid = boxUp->transform;
     if (lid.Rotation().x < kLidOpen)
         lid.Rotate(Vector3::Right(), kLidStep, Space::Self);

@@ -2,6 +2,7 @@
 
 #include "Scripts/GameScripts/Triggers/BookShelfScr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -15,6 +16,7 @@ constexpr float kStepPerFrame = 0.01f; // tied to the frame, not to time: 0.6 un
 }  // namespace
 
 void BookScr::Update() {
+    if (Time::TimeScale() == 0) return;  // the slide is stepped by frame; a pause holds it
     if (transform->Position().z > kSlideFrom && !once)
         transform->SetPosition(transform->Position() + Vector3(0, 0, -kStepPerFrame));
     if (transform->Position().z < kArrived && !once) {

@@ -2,6 +2,7 @@
 
 #include "Scripts/GameScripts/Triggers/PromptBodies.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 
 namespace dh {
@@ -26,7 +27,8 @@ void PaintTriggerScr::Start() {
 // Steps per frame, not per second: at 60 frames a second it drops 6 units and tips 180 degrees a
 // second.
 void PaintTriggerScr::Update() {
-    if (!active) return;
+    // The fall is stepped by frame, so only a running clock lets it advance.
+    if (!active || Time::TimeScale() == 0) return;
     if (transform->Rotation().y < kTipUntil) transform->Rotate(Vector3::Right(), kTipPerFrame, Space::Self);
     if (transform->Position().y > kFloor) transform->SetPosition(transform->Position() + Vector3(0, -kDropPerFrame, 0));
     if (transform->Position().y < kThudBelow && !once) {

@@ -13,6 +13,7 @@ void Obj15BGScr::Start() {
     // The tiles start in reading order with the gap in the lower right; the scene places each
     // tile in its cell and gives it the same column and row.
     gmArr = Grid{{go1, go4, go7}, {go2, go5, go8}, {go3, go6, Ref<GameObject>()}};
+    filled_ = true;
 }
 
 Ref<GameObject>& Obj15BGScr::Cell(int i, int j) {

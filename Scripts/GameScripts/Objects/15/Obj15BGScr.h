@@ -25,12 +25,18 @@ public:
     // still comes.
     void Check();
 
+    // Whether the grid holds the tiles yet: it is filled when the board starts, which is after
+    // the frame that opened it has delivered its presses.
+    bool Filled() const { return filled_; }
+
     // The cell at column i, row j; a column or row off the board is an error of the scene.
     Ref<GameObject>& Cell(int i, int j);
 
 private:
     bool Holds(int i, int j, const Ref<GameObject>& tile) const;
     Routine EndAfterWait();
+
+    bool filled_ = false;
 };
 
 }  // namespace dh

@@ -13,6 +13,9 @@ constexpr float kPitch = 333;
 
 void Obj15Scr::CheckPos() {
     Obj15BGScr& board = bg15->Require<Obj15BGScr>();
+    // Before the board has filled its grid every cell reads as the gap, and a move would put a
+    // tile on top of another for the rest of the scene.
+    if (!board.Filled()) return;
     Vector3& at = transform->localPosition;
     // Moves the tile by (di, dj) cells when that neighbour is the gap and no move came first.
     auto slide = [&](bool onBoard, int di, int dj) {

@@ -334,6 +334,8 @@ void HandsCommands::Tap(std::string_view rest) {
     Scene& scene = engine_.CurrentScene();
     const Vector2 at = rect->OnScreen(Input::ScreenSize()).Center();
     GameObject* top = PointerDispatcher::HitTest(scene, at, Input::ScreenSize());
+    // Judged before the tap: a prompt commonly hides itself when it is pressed.
+    const bool takesTaps = button->IsActiveAndEnabled() && button->interactable;
     // The finger goes down and up like any other; what is on top there takes it.
     InputFeed::FingerDown(kTapFinger, at);
     stepFrames_(1);
@@ -342,7 +344,7 @@ void HandsCommands::Tap(std::string_view rest) {
     if (top != &object)
         throw CommandError("button \"" + path + "\" did not take the tap: " +
                            (top ? "\"" + top->Path() + "\" is over it" : std::string("nothing takes a tap there")));
-    if (!button->IsActiveAndEnabled() || !button->interactable)
+    if (!takesTaps)
         throw CommandError("button \"" + path + "\" is not interactable");
 }
 

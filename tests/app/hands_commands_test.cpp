@@ -17,6 +17,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
 #include "tests/app/ConsoleLines.h"
+#include "tests/app/PlayScript.h"
 #include "tests/engine/TempDirectory.h"
 
 namespace dh {
@@ -123,6 +124,9 @@ const char* kButtonsScene = R"([
     {"name": "Over", "position": [50, 0, 0], "components": [{"type": "UIRect", "size": [200, 100]},
       {"type": "Button", "onClick": [{"target": "Shown", "component": "GameObject", "operation": "SetActive",
                                       "arg": false}]}]},
+    {"name": "Dim", "position": [0, 300, 0], "components": [{"type": "UIRect"},
+      {"type": "Button", "interactable": false, "onClick": [{"target": "Shown", "component": "GameObject",
+                                                             "operation": "SetActive", "arg": false}]}]},
     {"name": "Off", "active": false, "position": [0, -300, 0], "components": [{"type": "UIRect"},
       {"type": "Button", "onClick": [{"target": "Shown", "component": "GameObject", "operation": "SetActive",
                                       "arg": false}]}]}]}
@@ -145,9 +149,33 @@ TEST_F(TapTest, ATapReachesOnlyTheButtonOnTop) {
     EXPECT_FALSE(Shown());
     engine->CurrentScene().Find("Shown")->SetActive(true);
     EXPECT_THAT(Run({"tap Canvas/Off"}), ElementsAre("error: button \"Canvas/Off\" is not shown"));
+    EXPECT_THAT(Run({"tap Canvas/Dim"}), ElementsAre("error: button \"Canvas/Dim\" is not interactable"));
     EXPECT_TRUE(Shown());
     EXPECT_THAT(Run({"tap Canvas/Over"}), ::testing::IsEmpty());
     EXPECT_FALSE(Shown());
+}
+
+// The upper floor's chain played by the hands alone (scenes/walkthrough/floor2_chain.txt): the same
+// rewards as the joystick script of scenes/dev, with no timing written into the route.
+TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        test::PlayScript({"--headless", "--scene", "2", "--seed", "1", "--script",
+                          std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/walkthrough/floor2_chain.txt"},
+                         exitCode);
+    const std::vector<std::string> expected = {
+        "DoorScreamerScr.once = true",            // the dress form screamed as the linen door swung
+        "DoorScr.close = false",                  // the linen key unlocked the master bedroom
+        "PaintsPartsScr.parts = 1",               // the torn half from Clara's pillow
+        "Canvas/Panels/CandlePanel active=false",  // all eight candles lit: the panel closed itself
+        "DoorScr.close = false",                  // and the nursery door unlocked
+        "World/Bodies/Body1 active=false",        // the dolls left the window seat
+        "World/Bodies/Body4 active=true",         // for the shelf beside the open box
+        "SaveScr.lastDoorOpened = true",          // the storm-door key taken
+        "scene 1 floor1",                         // down the servants' stair
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

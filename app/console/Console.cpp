@@ -139,6 +139,7 @@ void Console::Dispatch(std::string_view command, std::string_view rest) {
     if (command == "scene") return SceneInfo(rest);
     if (command == "log") return PrintLog(rest);
     if (input_.Run(command, rest)) return;
+    if (hands_.Run(command, rest)) return;
     if (ads_.Run(command, rest)) return;
     throw CommandError("unknown command \"" + std::string(command) + "\"");
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/console/AdCommands.h"
+#include "app/console/HandsCommands.h"
 #include "app/console/InputCommands.h"
 #include "engine/core/Engine.h"
 
@@ -67,6 +68,7 @@ private:
     std::ostream& out_;
     std::size_t errorsPrinted_ = 0;
     InputCommands input_{engine_, out_, [this](long frames) { StepFrames(frames); }};
+    HandsCommands hands_{engine_, out_, [this](long frames) { StepFrames(frames); }};
     AdCommands ads_{engine_, out_};
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/nav/NavMeshSystem.h"
 
+#include <DetourNavMeshQuery.h>
+
 namespace dh {
 
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit& hit) {
@@ -13,6 +15,36 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, int areaMask, Nav
         return false;
     }
     return mesh->SamplePosition(point, maxDistance, areaMask, hit);
+}
+
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, Vector3 extents, int areaMask, NavMeshPath& path) {
+    path = NavMeshPath{};
+    const NavMeshSystem* system = NavMeshSystem::Current();
+    const BakedNavMesh* mesh = system ? system->Mesh() : nullptr;
+    if (!mesh) return false;
+    const dtQueryFilter filter = BakedNavMesh::Filter(areaMask);
+    Vector3 start, end;
+    dtPolyRef startRef = mesh->Nearest(from, extents, filter, start);
+    dtPolyRef endRef = mesh->Nearest(to, extents, filter, end);
+    if (!startRef || !endRef) return false;
+
+    constexpr int kMaxPolys = 2048;
+    constexpr int kMaxCorners = 256;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int count = 0;
+    dtNavMeshQuery& query = mesh->Query();
+    dtStatus status = query.findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &count, kMaxPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    path.complete = polys[count - 1] == endRef && !(status & DT_PARTIAL_RESULT);
+    // A partial path ends on the reachable polygon nearest to the target.
+    if (polys[count - 1] != endRef) query.closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
+
+    std::vector<float> verts(kMaxCorners * 3);
+    int corners = 0;
+    query.findStraightPath(&start.x, &end.x, polys.data(), count, verts.data(), nullptr, nullptr, &corners,
+                           kMaxCorners);
+    for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&verts[i * 3]));
+    return !path.corners.empty();
 }
 
 int NavMesh::PolygonCount() {

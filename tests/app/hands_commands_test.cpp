@@ -1,0 +1,182 @@
+// The console's hands (walkto, lookat, tap, waitfor) on the upper floor, where the navigation
+// mesh, the rig, the look area and the prompts are the game's own, and on a small panel of
+// buttons laid over each other.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
+#include "engine/math/Mathf.h"
+#include "tests/app/ConsoleLines.h"
+#include "tests/app/PlayScript.h"
+#include "tests/engine/TempDirectory.h"
+
+namespace dh {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class HandsOnTheUpperFloor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputFeed::Reset();
+        ASSERT_TRUE(engine->LoadNow(2)) << engine->LastLoadError();
+        engine->Frame();
+        console = std::make_unique<Console>(*engine, out);
+    }
+    void TearDown() override {
+        console.reset();
+        InputFeed::Reset();
+    }
+    // Runs one command; what it printed is in `printed`.
+    bool Do(const std::string& command) {
+        out.str("");
+        bool ok = console->Execute(command);
+        printed = test::SplitLines(out.str());
+        return ok;
+    }
+    GameObject& At(const std::string& path) {
+        GameObject* o = engine->CurrentScene().Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    float FlatDistance(const std::string& a, const std::string& b) {
+        Vector3 p = At(a).transform.Position(), q = At(b).transform.Position();
+        return std::hypot(p.x - q.x, p.z - q.z);
+    }
+
+    test::TempDirectory data;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineConfig{DARKHOUSE_SCENE_DIR, data.Path("data"), 0});
+    std::ostringstream out;
+    std::unique_ptr<Console> console;
+    std::vector<std::string> printed;
+};
+
+// The linen door is round the corner from the landing: north up the east corridor, then west. Its
+// prompt shows only once the body stands at it.
+TEST_F(HandsOnTheUpperFloor, WalkToGoesRoundTheCornerAndTheDoorPromptIsWaitedForAndTapped) {
+    const std::string prompt = "Canvas/Buttons/DoorButton";
+    EXPECT_TRUE(Do("waitfor " + prompt + " inactive 0"));
+    EXPECT_FALSE(Do("waitfor " + prompt + " active 0.5"));
+    EXPECT_THAT(printed, ElementsAre("error: waitfor " + prompt + ": still inactive after 0.5 s"));
+    EXPECT_FALSE(Do("tap " + prompt));
+    EXPECT_THAT(printed, ElementsAre("error: button \"" + prompt + "\" is not shown"));
+
+    EXPECT_TRUE(Do("walkto World/Doors/Door3/DoorTrigger")) << ::testing::PrintToString(printed);
+    EXPECT_THAT(printed, ::testing::IsEmpty());
+    EXPECT_LE(FlatDistance("Player", "World/Doors/Door3/DoorTrigger"), 0.8f);
+    EXPECT_LT(At("Player").transform.Position().x, 12.0f) << "the body turned west at the corner";
+
+    EXPECT_TRUE(Do("waitfor " + prompt + " active 2"));
+    EXPECT_FALSE(Do("waitfor " + prompt + " inactive 0.2"));
+    EXPECT_TRUE(Do("tap " + prompt)) << ::testing::PrintToString(printed);
+    EXPECT_TRUE(Do("get World/Doors/Door3/DoorPivot:DoorScr.open"));
+    EXPECT_THAT(printed, ElementsAre("DoorScr.open = true"));
+}
+
+// Fragment B lies behind the bedroom door, locked until the linen key: the walk goes as far as
+// the mesh leads, then gives up saying where.
+TEST_F(HandsOnTheUpperFloor, WalkToAnUnreachableObjectFailsNamingWhereItStuck) {
+    EXPECT_FALSE(Do("walkto World/Fragment"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_THAT(printed[0], AllOf(StartsWith("error: walkto World/Fragment: stuck at ("), HasSubstr("next corner ("),
+                                  HasSubstr("(no path reaches it)")));
+    EXPECT_GT(FlatDistance("Player", "World/Fragment"), 0.8f);
+    // The fingers are off the screen again: the body stands still.
+    Vector3 before = At("Player").transform.Position();
+    engine->Frames(30);
+    EXPECT_LT(Vector3::Distance(before, At("Player").transform.Position()), 0.01f);
+}
+
+TEST_F(HandsOnTheUpperFloor, LookAtTurnsTheViewOntoTheObjectAndLeavesItThere) {
+    // Straight ahead down the corridor, then the stairs behind and below.
+    for (const std::string target : {"World/LinenKey", "World/StairsDown"}) {
+        EXPECT_TRUE(Do("lookat " + target)) << target << ": " << ::testing::PrintToString(printed);
+        engine->Frames(30);
+        const Transform& view = At("Player/Camera").transform;
+        Vector3 to = At(target).transform.Position() - view.Position();
+        float cosine = Vector3::Dot(view.Forward(), to) / to.Magnitude();
+        EXPECT_LT(std::acos(std::fmin(cosine, 1.0f)) * Mathf::Rad2Deg, 4.0f) << target;
+    }
+    EXPECT_FALSE(Do("lookat Nowhere"));
+    EXPECT_THAT(printed, ElementsAre("error: no object at path \"Nowhere\""));
+}
+
+// A button with another over it, and one switched off; each says why the tap missed it.
+const char* kButtonsScene = R"([
+  {"name": "Shown", "active": true},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Under", "position": [0, 0, 0], "components": [{"type": "UIRect", "size": [200, 100]},
+      {"type": "Button", "onClick": [{"target": "Shown", "component": "GameObject", "operation": "SetActive",
+                                      "arg": false}]}]},
+    {"name": "Over", "position": [50, 0, 0], "components": [{"type": "UIRect", "size": [200, 100]},
+      {"type": "Button", "onClick": [{"target": "Shown", "component": "GameObject", "operation": "SetActive",
+                                      "arg": false}]}]},
+    {"name": "Dim", "position": [0, 300, 0], "components": [{"type": "UIRect"},
+      {"type": "Button", "interactable": false, "onClick": [{"target": "Shown", "component": "GameObject",
+                                                             "operation": "SetActive", "arg": false}]}]},
+    {"name": "Off", "active": false, "position": [0, -300, 0], "components": [{"type": "UIRect"},
+      {"type": "Button", "onClick": [{"target": "Shown", "component": "GameObject", "operation": "SetActive",
+                                      "arg": false}]}]}]}
+])";
+
+class TapTest : public test::ConsoleFixture<test::InputFixture> {
+protected:
+    void SetUp() override {
+        ConsoleFixture::SetUp();
+        Load(nlohmann::json::parse(kButtonsScene));
+        OpenConsole();
+    }
+    bool Shown() { return engine->CurrentScene().Find("Shown")->activeSelf(); }
+};
+
+TEST_F(TapTest, ATapReachesOnlyTheButtonOnTop) {
+    EXPECT_THAT(Run({"tap Canvas/Under"}),
+                ElementsAre("error: button \"Canvas/Under\" did not take the tap: \"Canvas/Over\" is over it"));
+    // The finger still came down: the button over it took the tap, as it would under a finger.
+    EXPECT_FALSE(Shown());
+    engine->CurrentScene().Find("Shown")->SetActive(true);
+    EXPECT_THAT(Run({"tap Canvas/Off"}), ElementsAre("error: button \"Canvas/Off\" is not shown"));
+    EXPECT_THAT(Run({"tap Canvas/Dim"}), ElementsAre("error: button \"Canvas/Dim\" is not interactable"));
+    EXPECT_TRUE(Shown());
+    EXPECT_THAT(Run({"tap Canvas/Over"}), ::testing::IsEmpty());
+    EXPECT_FALSE(Shown());
+}
+
+// The upper floor's chain played by the hands alone (scenes/walkthrough/floor2_chain.txt): the same
+// rewards as the joystick script of scenes/dev, with no timing written into the route.
+TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        test::PlayScript({"--headless", "--scene", "2", "--seed", "1", "--script",
+                          std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/walkthrough/floor2_chain.txt"},
+                         exitCode);
+    const std::vector<std::string> expected = {
+        "DoorScreamerScr.once = true",            // the dress form screamed as the linen door swung
+        "DoorScr.close = false",                  // the linen key unlocked the master bedroom
+        "PaintsPartsScr.parts = 1",               // the torn half from Clara's pillow
+        "Canvas/Panels/CandlePanel active=false",  // all eight candles lit: the panel closed itself
+        "DoorScr.close = false",                  // and the nursery door unlocked
+        "World/Bodies/Body1 active=false",        // the dolls left the window seat
+        "World/Bodies/Body4 active=true",         // for the shelf beside the open box
+        "SaveScr.lastDoorOpened = true",          // the storm-door key taken
+        "scene 1 floor1",                         // down the servants' stair
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
+}  // namespace dh

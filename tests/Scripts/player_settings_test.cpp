@@ -112,12 +112,15 @@ TEST_F(PlayerSettingsTest, ACaptionShowsWithItsSideWhileItsClipPlaysAndFadesAfte
     Options::Set(Prefs(), Options::kCaptions, 1);
     struct SideCase {
         float doorX;
+        bool onPanel;  // an interface sound
         const char* line;
     };
-    for (SideCase c : {SideCase{-3, "\u2190 A door cracks"}, SideCase{3, "A door cracks \u2192"},
-                       SideCase{0.2f, "A door cracks"}}) {
+    for (SideCase c : {SideCase{-3, false, "\u2190 A door cracks"}, SideCase{3, false, "A door cracks \u2192"},
+                       SideCase{0.2f, false, "A door cracks"}, SideCase{-300, true, "A door cracks"}}) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(engine->LoadJsonNow(CaptionScene(c.doorX), "captions.json")) << engine->LastLoadError();
+        json scene = CaptionScene(c.doorX);
+        if (c.onPanel) scene["objects"][1]["components"].push_back({{"type", "UIRect"}});
+        ASSERT_TRUE(engine->LoadJsonNow(scene, "captions.json")) << engine->LastLoadError();
         engine->Frame();
         Text& line = Get<Text>("Captions/Line0");
         EXPECT_EQ(line.text, "") << "a sound without a caption shows nothing";

@@ -7,6 +7,7 @@
 #include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIRect.h"
 
 namespace dh {
 
@@ -27,7 +28,9 @@ void CaptionsScr::Listen(double now) {
     for (AudioSource* source : AudioSource::Playing(*gameObject->scene())) {
         if (!source->clip || source->clip->caption.empty() || source->volume <= 0) continue;
         Side side = Side::None;
-        if (camera) {
+        // A sound of the interface (a piano key on its panel) has no place in the world.
+        bool inWorld = source->GetComponent<UIRect>() == nullptr;
+        if (camera && inWorld) {
             const Transform& ear = *camera->transform;
             float across = Vector3::Dot(source->transform->Position() - ear.Position(), ear.Right());
             if (across < -sideDistance) side = Side::Left;

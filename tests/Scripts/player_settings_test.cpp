@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -38,10 +39,11 @@ protected:
         json slider = {{{"type", "Slider"}, {"minValue", 0}, {"maxValue", 1}}};
         json text = {{{"type", "Text"}}};
         Load({Named("Volume", slider), Named("Gamma", slider), Named("Sensitivity", slider),
-              Named("InvertLabel", text), Named("CaptionsLabel", text),
+              Named("InvertLabel", text), Named("CaptionsLabel", text), Named("Under", json::array()),
+              {{"name", "Hidden"}, {"active", false}},
               Named("Panel", {{{"type", "SettingsPanelScr"}, {"volumeSlider", "Volume"}, {"gammaSlider", "Gamma"},
                                {"sensitivitySlider", "Sensitivity"}, {"invertLabel", "InvertLabel"},
-                               {"captionsLabel", "CaptionsLabel"}}})});
+                               {"captionsLabel", "CaptionsLabel"}, {"hideWhileOpen", {"Under", "Hidden"}}}})});
         engine->Frame();
     }
     Slider& SliderAt(const char* path) { return Get<Slider>(path); }
@@ -81,12 +83,36 @@ TEST_F(PlayerSettingsTest, ThePanelShowsTheStoredSettingsAndStoresEachChange) {
     EXPECT_EQ(OnDisk(Options::kInvertLook), 1);
     EXPECT_EQ(OnDisk(Options::kCaptions), 0);
 
+    // Opened over the objects it hides; closed, those that were shown come back.
+    panel.Close();
+    EXPECT_FALSE(Object("Panel").activeSelf());
+    EXPECT_TRUE(Object("Under").activeSelf());
+    EXPECT_FALSE(Object("Hidden").activeSelf());
+    panel.Open();
+    EXPECT_TRUE(Object("Panel").activeSelf());
+    EXPECT_FALSE(Object("Under").activeSelf());
+    panel.Close();
+    EXPECT_TRUE(Object("Under").activeSelf());
+    EXPECT_FALSE(Object("Hidden").activeSelf()) << "hidden before, hidden after";
+    panel.Open();
+
     panel.ResetDefaults();
     engine->Frame();
     for (const PlayerOption* o : Options::PanelOptions()) EXPECT_EQ(OnDisk(*o), o->defaultValue) << o->key;
     EXPECT_EQ(SliderAt("Sensitivity").value, 1);
     EXPECT_EQ(SliderAt("Volume").value, 1);
     EXPECT_EQ(Label("InvertLabel"), "Invert look: Off");
+}
+
+TEST_F(PlayerSettingsTest, ABrokenPreferencesFileStartsOnTheDefaultsWithOneLogLine) {
+    Options::Set(Prefs(), Options::kLookSensitivity, 3);
+    engine.reset();  // saved on the way out
+    std::ofstream(DataDir() + "/prefs.json", std::ios::trunc) << R"({"floats": {"lookSensitivity": 3, )";
+    StartEngine();
+    for (const PlayerOption* o : Options::PanelOptions()) EXPECT_EQ(Options::Get(Prefs(), *o), o->defaultValue) << o->key;
+    EXPECT_EQ(test::CountLogLines(*engine, "preferences ignored"), 1);
+    LoadPanel();  // and the panel shows them
+    EXPECT_EQ(SliderAt("Sensitivity").value, 1);
 }
 
 // A listener at the origin looking along +z; a cracking door 3 metres to one side, a footstep
@@ -165,6 +191,12 @@ TEST_F(PlayerSettingsTest, TheFirstStartHintsShowOnceAndTheNextStartRemembers) {
     engine->Frame();
     EXPECT_TRUE(Object("Hints/Layer").activeSelf());
     engine->Seconds(19);
+    EXPECT_TRUE(Object("Hints/Layer").activeSelf());
+    engine->time.timeScale = 0;  // paused: out of the pause panel's way
+    engine->Frame();
+    EXPECT_FALSE(Object("Hints/Layer").activeSelf());
+    engine->time.timeScale = 1;
+    engine->Frame();
     EXPECT_TRUE(Object("Hints/Layer").activeSelf());
     engine->Seconds(1.5);
     EXPECT_FALSE(Object("Hints/Layer").activeSelf()) << "gone after a while of play";

@@ -1,6 +1,5 @@
 #include "WindowFixture.h"
 #include "engine/platform/PlayerOptions.h"
-#include "engine/ui/UIRect.h"
 #include "engine/ui/Widgets.h"
 
 namespace dh::test {

@@ -12,10 +12,17 @@ void FirstStartHintsScr::Start() {
         return;
     }
     hints->SetActive(true);
+    showing_ = true;
     StartRoutine(HideLater());
 }
 
+// The hints stand over the play, not over the pause panel.
+void FirstStartHintsScr::Update() {
+    if (showing_) hints->SetActive(Time::TimeScale() > 0);
+}
+
 void FirstStartHintsScr::Dismiss() {
+    showing_ = false;
     hints->SetActive(false);
     if (Options::IsOn(PlayerOptions::kHintsShown)) return;
     Options::Set(PlayerOptions::kHintsShown, 1);

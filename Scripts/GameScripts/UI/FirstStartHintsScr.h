@@ -13,10 +13,12 @@ public:
     float showSeconds = 20;  // game time, so a pause does not use it up
 
     void Start() override;
+    void Update() override;
     void Dismiss();
 
 private:
     Routine HideLater();
+    bool showing_ = false;
 };
 
 }  // namespace dh

@@ -1,5 +1,6 @@
 #include "Scripts/GameScripts/UI/SettingsPanelScr.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/reflect/ComponentType.h"
 
@@ -54,6 +55,30 @@ void SettingsPanelScr::OnDestroy() {
     if (unsaved_) Options::Save();
 }
 
+void SettingsPanelScr::Open() {
+    if (gameObject->activeSelf()) return;
+    hidden_.clear();
+    for (Ref<GameObject>& o : hideWhileOpen) {
+        GameObject* below = o.TryGet();
+        if (!below || !below->activeSelf()) continue;
+        below->SetActive(false);
+        hidden_.push_back(below);
+    }
+    gameObject->SetActive(true);
+    Show();
+}
+
+void SettingsPanelScr::Close() {
+    gameObject->SetActive(false);
+    for (Ref<GameObject>& o : hidden_)
+        if (GameObject* below = o.TryGet()) below->SetActive(true);
+    hidden_.clear();
+    if (unsaved_) {
+        Options::Save();
+        unsaved_ = false;
+    }
+}
+
 void SettingsPanelScr::ToggleInvertLook() {
     Options::Set(PlayerOptions::kInvertLook, Options::IsOn(PlayerOptions::kInvertLook) ? 0.0f : 1.0f);
     Options::Save();
@@ -75,8 +100,10 @@ const ComponentType<SettingsPanelScr> settingsPanelScrType{
     "SettingsPanelScr",
     {Field("volumeSlider", &SettingsPanelScr::volumeSlider), Field("gammaSlider", &SettingsPanelScr::gammaSlider),
      Field("sensitivitySlider", &SettingsPanelScr::sensitivitySlider),
-     Field("invertLabel", &SettingsPanelScr::invertLabel), Field("captionsLabel", &SettingsPanelScr::captionsLabel)},
-    {Operation("ToggleInvertLook", &SettingsPanelScr::ToggleInvertLook),
+     Field("invertLabel", &SettingsPanelScr::invertLabel), Field("captionsLabel", &SettingsPanelScr::captionsLabel),
+     Field("hideWhileOpen", &SettingsPanelScr::hideWhileOpen)},
+    {Operation("Open", &SettingsPanelScr::Open), Operation("Close", &SettingsPanelScr::Close),
+     Operation("ToggleInvertLook", &SettingsPanelScr::ToggleInvertLook),
      Operation("ToggleCaptions", &SettingsPanelScr::ToggleCaptions),
      Operation("ResetDefaults", &SettingsPanelScr::ResetDefaults)}};
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/platform/PlayerOptions.h"
 #include "engine/ui/Widgets.h"
@@ -16,11 +18,17 @@ public:
     Ref<Slider> sensitivitySlider;
     Ref<Text> invertLabel;
     Ref<Text> captionsLabel;
+    // What lies under the panel and must not take a tap meant for it while it is open (the pause
+    // panel's buttons and the look area, or the menu's settings panel): hidden by Open, shown
+    // again by Close when they were shown before.
+    std::vector<Ref<GameObject>> hideWhileOpen;
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
+    void Open();
+    void Close();
     void ToggleInvertLook();
     void ToggleCaptions();
     void ResetDefaults();
@@ -33,6 +41,7 @@ private:
     };
     void Show();
     bool unsaved_ = false;
+    std::vector<Ref<GameObject>> hidden_;
     Binding bindings_[3] = {{&volumeSlider, &PlayerOptions::kMasterVolume, 0},
                             {&gammaSlider, &PlayerOptions::kGamma, 0},
                             {&sensitivitySlider, &PlayerOptions::kLookSensitivity, 0}};

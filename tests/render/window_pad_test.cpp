@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Scripts/GameScripts/FlashLight/FlashlightScr.h"
 #include "WindowFixture.h"
 #include "engine/platform/PlayerOptions.h"
 
@@ -127,6 +128,21 @@ TEST_F(WindowPad, SouthPressesTheShownPromptAndEastClosesItsPanel) {
     Steps(2);
     EXPECT_FALSE(Object("Canvas/Buttons/KeyButton").activeSelf());
     EXPECT_FALSE(Object("World/Key0").activeSelf());
+    EXPECT_TRUE(engine().Errors().empty());
+}
+
+// F is the flashlight toggle on screen, whatever its name: the button wired to the flashlight.
+TEST_F(WindowFixture, FTogglesTheFlashlight) {
+    LoadDocument(DevScene("flashlight.json"));
+    Steps(2);
+    const FlashlightScr& torch = *Object("Level").GetComponent<FlashlightScr>();
+    ASSERT_TRUE(torch.flashlightOn);
+    PushKey(SDLK_f);
+    Steps(2);
+    EXPECT_FALSE(torch.flashlightOn);
+    PushKey(SDLK_f);
+    Steps(2);
+    EXPECT_TRUE(torch.flashlightOn);
     EXPECT_TRUE(engine().Errors().empty());
 }
 

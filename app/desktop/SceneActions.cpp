@@ -69,7 +69,11 @@ Button* PanelClose(const Scene& scene) {
     Button* found = nullptr;
     for (const auto& o : scene.Objects()) {
         Button* b = nullptr;
-        if (Pressable(*o, b) && (o->name == "CloseButton" || Calls(*b, "MenuScr", "AcceptSetings"))) found = b;
+        if (!Pressable(*o, b)) continue;
+        // The menu's panels go back with their own back buttons.
+        if (o->name == "CloseButton" || Calls(*b, "MenuScr", "AcceptSetings") || Calls(*b, "MenuScr", "NewGameDecine") ||
+            Calls(*b, "MenuScr", "newGameDec"))
+            found = b;
     }
     return found;
 }

@@ -22,7 +22,8 @@ Button* WiredButton(const Scene& scene, std::string_view type, std::string_view 
 // flashlight toggle. A prompt shows only while the player stands in its volume, so with exactly
 // one shown it is the one the player means; with none or several, nullptr.
 Button* ShownPrompt(const Scene& scene);
-// The close control of the top open panel (a shown "CloseButton"), or the menu's settings back.
+// The close control of the top open panel (a shown "CloseButton"), or the back button of the
+// menu's settings, confirmation or difficulty panel.
 Button* PanelClose(const Scene& scene);
 // The look area (the object with the rig's "TouchField") and a point on it that no control
 // covers, so a press there lands on the look area itself; false when there is none on screen.

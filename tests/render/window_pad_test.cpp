@@ -3,6 +3,7 @@
 #include "Scripts/GameScripts/FlashLight/FlashlightScr.h"
 #include "WindowFixture.h"
 #include "engine/platform/PlayerOptions.h"
+#include "engine/ui/Button.h"
 
 namespace dh::test {
 namespace {
@@ -143,6 +144,26 @@ TEST_F(WindowFixture, FTogglesTheFlashlight) {
     PushKey(SDLK_f);
     Steps(2);
     EXPECT_TRUE(torch.flashlightOn);
+    EXPECT_TRUE(engine().Errors().empty());
+}
+
+// In the menu Escape goes back: the player's settings to the menu's settings, then to the menu.
+TEST_F(WindowFixture, EscapeGoesBackThroughTheMenusPanels) {
+    ASSERT_TRUE(engine().LoadNow(0)) << engine().LastLoadError();
+    Steps(2);
+    Object("Canvas/Menu/SettingsButton").GetComponent<Button>()->Press();
+    Object("Canvas/SettingsMenu/MoreSettingsButton").GetComponent<Button>()->Press();
+    Steps(1);
+    ASSERT_TRUE(Object("Canvas/Settings").activeSelf());
+    EXPECT_FALSE(Object("Canvas/SettingsMenu").activeSelf()) << "hidden under the player's settings";
+    PushKey(SDLK_ESCAPE);
+    Steps(1);
+    EXPECT_FALSE(Object("Canvas/Settings").activeSelf());
+    EXPECT_TRUE(Object("Canvas/SettingsMenu").activeSelf());
+    PushKey(SDLK_ESCAPE);
+    Steps(1);
+    EXPECT_FALSE(Object("Canvas/SettingsMenu").activeSelf());
+    EXPECT_TRUE(Object("Canvas/Menu").activeSelf());
     EXPECT_TRUE(engine().Errors().empty());
 }
 

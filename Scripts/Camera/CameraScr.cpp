@@ -34,6 +34,8 @@ void CameraScr::Update() {
     if (!InLookRegion()) return;
 
     float dt = Time::DeltaTime();
+    float speed = rotSpeed * Options::Get(PlayerOptions::kLookSensitivity);
+    float vertical = Options::IsOn(PlayerOptions::kInvertLook) ? -1.0f : 1.0f;
     for (const Touch& touch : Input::touches()) {
         switch (touch.phase) {
             case TouchPhase::Began: initTouch = touch; break;
@@ -41,8 +43,8 @@ void CameraScr::Update() {
                 // Measured from the press, so a finger held off its start keeps turning as it moves.
                 float dx = initTouch.position.x - touch.position.x;
                 float dy = initTouch.position.y - touch.position.y;
-                rotX -= dy * dt * rotSpeed * dir;
-                rotY += dx * dt * rotSpeed * dir;
+                rotX -= dy * dt * speed * dir * vertical;
+                rotY += dx * dt * speed * dir;
                 rotX = Mathf::Clamp(rotX, -kPitchLimit, kPitchLimit);
                 cam->transform.SetEulerAngles({rotX, rotY, 0});
                 break;

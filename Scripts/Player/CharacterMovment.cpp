@@ -53,8 +53,11 @@ void CharacterMovment::Move() {
 void CharacterMovment::TouchControlls() {
     Vector2 drag = _touchField->TouchDist;
     float dt = Time::DeltaTime();
-    float a = drag.x * _mouseSensivity * dt;
-    float b = drag.y * _mouseSensivity * dt;
+    // The player's sensitivity scales the fixed one; at its default of 1 the look is unchanged.
+    float sensitivity = _mouseSensivity * Options::Get(PlayerOptions::kLookSensitivity);
+    float vertical = Options::IsOn(PlayerOptions::kInvertLook) ? -1.0f : 1.0f;
+    float a = drag.x * sensitivity * dt;
+    float b = drag.y * sensitivity * vertical * dt;
     float k = Mathf::Clamp01(cameraSmooth * dt);
 
     // Yaw eases as a rate toward the last frame's raw step, pitch as an angle toward the last

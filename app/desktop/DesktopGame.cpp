@@ -5,6 +5,7 @@
 #include "app/desktop/GamePause.h"
 #include "app/render/AdOverlay.h"
 #include "engine/ads/AdSystem.h"
+#include "app/desktop/SceneActions.h"
 #include "engine/input/InputFeed.h"
 
 namespace dh {
@@ -40,6 +41,11 @@ void DesktopGame::ApplyQuality() { renderer_.SetQuality(RenderQuality::Level(set
 void DesktopGame::HandleRequests(const InputBridge::Requests& r) {
     if (r.quit) quit_ = true;
     if (r.pause) RequestPause(*engine_);
+    if (r.back) SceneActions::Back(*engine_);
+    if (r.togglePause) SceneActions::TogglePause(*engine_);
+    if (r.closePanel) SceneActions::ClosePanel(*engine_);
+    if (r.prompt) SceneActions::PressPrompt(*engine_);
+    if (r.flashlight) SceneActions::ToggleFlashlight(*engine_);
     if (r.toggleFullscreen) {
         platform_->SetFullscreen(!platform_->Fullscreen());
         settings_.StoreWindow(platform_->WindowSize(), platform_->Fullscreen());
@@ -53,10 +59,12 @@ void DesktopGame::HandleRequests(const InputBridge::Requests& r) {
 
 bool DesktopGame::Step(double realDelta) {
     double t0 = platform_->Seconds();
-    InputBridge::Requests requests = input_.Feed(platform_->PollEvents(), platform_->DrawableSize());
+    double frameTime = std::clamp(realDelta, 0.0, 0.1);
+    InputBridge::Requests requests =
+        input_.Feed(platform_->PollEvents(), platform_->DrawableSize(), static_cast<float>(frameTime));
     HandleRequests(requests);
     double t1 = platform_->Seconds();
-    engine_->Frame(std::clamp(realDelta, 0.0, 0.1));
+    engine_->Frame(frameTime);
     if (engine_->HasScene() && &engine_->CurrentScene() != lastScene_) {
         // A new scene: nothing held carries over into it.
         lastScene_ = &engine_->CurrentScene();
@@ -67,7 +75,8 @@ bool DesktopGame::Step(double realDelta) {
     Render();
     double t3 = platform_->Seconds();
     if (AudioOutput* out = platform_->Audio(); out && engine_->HasScene())
-        audio_.Frame(*out, engine_->CurrentScene(), engine_->listenerVolume, engine_->time.timeScale);
+        audio_.Frame(*out, engine_->CurrentScene(), engine_->listenerVolume * settings_.MasterVolume(),
+                     engine_->time.timeScale);
     platform_->Present();
     double t4 = platform_->Seconds();
     timing_ = {t1 - t0, t2 - t1, t3 - t2, t4 - t3};
@@ -75,6 +84,7 @@ bool DesktopGame::Step(double realDelta) {
 }
 
 void DesktopGame::Render() {
+    renderer_.SetGamma(settings_.Gamma());
     renderer_.Draw(engine_->HasScene() ? &engine_->CurrentScene() : nullptr, engine_->ambientIntensity,
                    platform_->DrawableSize(), engine_->time.realtimeSinceStartup);
     // The advertisements lie over everything the game draws.

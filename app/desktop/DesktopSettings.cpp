@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlayerOptions.h"
 #include "engine/ui/Widgets.h"
 
 namespace dh {
@@ -43,6 +44,12 @@ void DesktopSettings::StoreQuality(int level) {
     engine_.Prefs().SetInt(kQualityKey, std::clamp(level, RenderQuality::kLowest, RenderQuality::kHighest));
     engine_.Prefs().Save();
 }
+
+float DesktopSettings::MasterVolume() const {
+    return PlayerOptions::Get(engine_.Prefs(), PlayerOptions::kMasterVolume);
+}
+
+float DesktopSettings::Gamma() const { return PlayerOptions::Get(engine_.Prefs(), PlayerOptions::kGamma); }
 
 bool DesktopSettings::FollowQualitySlider() {
     if (!engine_.HasScene()) return false;

@@ -32,6 +32,11 @@ public:
     // At the first start (nothing stored yet), stores the level that suits a screen of this size.
     void ChooseFirstQuality(Vector2 screenPixels);
 
+    // The player's settings that the front-end applies (the panel stores them): the output's
+    // volume and the display gamma of the picture.
+    float MasterVolume() const;
+    float Gamma() const;
+
     // Once a frame: follows the scene's quality slider, if it has one. True when the level changed.
     bool FollowQualitySlider();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/SceneActions.h"
 #include "app/render/UiLayout.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,16 @@ namespace dh {
 namespace {
 
 bool Pressed(const std::set<Key>& held, Key a, Key b) { return held.contains(a) || held.contains(b); }
+
+// A stick's position with its rest zone cut out and the rest rescaled, so that just past the
+// zone is a slow creep and full over is 1.
+Vector2 Stick(float x, float y) {
+    Vector2 v{x, y};
+    float m = v.Magnitude();
+    if (m <= InputBridge::kStickDeadZone) return {0, 0};
+    float scaled = std::min(1.0f, (m - InputBridge::kStickDeadZone) / (1 - InputBridge::kStickDeadZone));
+    return v * (scaled / m);
+}
 
 }  // namespace
 
@@ -58,7 +69,12 @@ void InputBridge::LetGoOfTheGame() {
     KeyboardStick(Vector2::Zero(), Vector2::Zero());
 }
 
-InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events, Vector2 screen) {
+Vector2 InputBridge::WalkDirection() const {
+    Vector2 d = KeyDirection() + Stick(pad_[0], pad_[1]);
+    return d.SqrMagnitude() > 1 ? d.Normalized() : d;
+}
+
+InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events, Vector2 screen, float frameTime) {
     Requests r;
     InputFeed::SetScreenSize(screen);
     std::optional<AdLayout> ads = Ads(screen);
@@ -98,10 +114,14 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
                 }
                 break;
             case PlatformEvent::Kind::MouseMove:
+                // The real mouse takes the pointer back from the right stick.
+                if (padLooking_) EndPadLook();
                 InputFeed::SetMouse(e.point);
                 if (slider_.TryGet() && sliderPointer_ == -1) DragSlider(e.point, screen, -1);
                 break;
             case PlatformEvent::Kind::MouseButton:
+                if (padLooking_) EndPadLook();
+                if (e.id == 0) mouseHeld_ = e.down;
                 InputFeed::SetMouse(e.point);
                 if (e.id == 0 && e.down && (PressAd(ads, -1, e.point) || PressSlider(e.point, screen, -1))) break;
                 if (e.id == 0 && !e.down && ReleaseAd(-1, e.point, screen)) break;
@@ -114,20 +134,64 @@ InputBridge::Requests InputBridge::Feed(const std::vector<PlatformEvent>& events
                 InputFeed::SetMouseButton(e.id, e.down);
                 break;
             case PlatformEvent::Kind::KeyDown:
-                if (e.key == Key::Escape && !e.repeat) r.pause = true;
+                if (e.key == Key::Escape && !e.repeat) r.back = true;
+                else if (e.key == Key::E && !e.repeat) r.prompt = true;
+                else if (e.key == Key::F && !e.repeat) r.flashlight = true;
                 else if (e.key == Key::F11 && !e.repeat) r.toggleFullscreen = true;
                 else if (e.key == Key::F12 && !e.repeat) r.screenshot = true;
                 else if (e.key != Key::Other) held_.insert(e.key);
                 break;
             case PlatformEvent::Kind::KeyUp: held_.erase(e.key); break;
+            case PlatformEvent::Kind::PadAxis:
+                if (e.id >= 0 && e.id < 4) pad_[e.id] = e.value;
+                break;
+            case PlatformEvent::Kind::PadButton:
+                if (!e.down) break;
+                if (e.id == static_cast<int>(PadButton::South)) r.prompt = true;
+                else if (e.id == static_cast<int>(PadButton::East)) r.closePanel = true;
+                else if (e.id == static_cast<int>(PadButton::Start)) r.togglePause = true;
+                break;
+            case PlatformEvent::Kind::PadRemoved:
+                for (float& axis : pad_) axis = 0;
+                break;
         }
     }
-    // Keys held under a full-screen advertisement walk nobody.
-    Vector2 keys = fullScreen ? Vector2::Zero() : KeyDirection();
-    InputFeed::SetAxis("Horizontal", keys.x);
-    InputFeed::SetAxis("Vertical", keys.y);
-    KeyboardStick(keys, screen);
+    // Keys and the pad held under a full-screen advertisement walk and look nobody.
+    Vector2 walk = fullScreen ? Vector2::Zero() : WalkDirection();
+    InputFeed::SetAxis("Horizontal", walk.x);
+    InputFeed::SetAxis("Vertical", walk.y);
+    KeyboardStick(walk, screen);
+    if (fullScreen) {
+        if (padLooking_) EndPadLook();
+    } else {
+        PadLook(frameTime, screen);
+    }
     return r;
+}
+
+void InputBridge::PadLook(float frameTime, Vector2 screen) {
+    Vector2 stick = Stick(pad_[2], pad_[3]);
+    // A finger or the mouse already looking wins; the stick waits until it lets go.
+    if (stick == Vector2::Zero() || mouseHeld_ || !engine_.HasScene()) {
+        if (padLooking_) EndPadLook();
+        return;
+    }
+    if (!padLooking_) {
+        // The stick presses the pointer on the look area where nothing covers it, then drags it:
+        // the same path a mouse drag takes, so the look's own rule and the sensitivity apply.
+        if (!SceneActions::LookPoint(engine_.CurrentScene(), screen, padPointer_)) return;
+        InputFeed::SetMouse(padPointer_);
+        InputFeed::SetMouseButton(0, true);
+        padLooking_ = true;
+        return;
+    }
+    padPointer_ += stick * (kPadLookPixelsPerSecond * frameTime);
+    InputFeed::SetMouse(padPointer_);
+}
+
+void InputBridge::EndPadLook() {
+    InputFeed::SetMouseButton(0, false);
+    padLooking_ = false;
 }
 
 void InputBridge::KeyboardStick(Vector2 direction, Vector2 screen) {
@@ -168,15 +232,23 @@ void InputBridge::KeyboardStick(Vector2 direction, Vector2 screen) {
 bool InputBridge::PressSlider(Vector2 point, Vector2 screen, int pointer) {
     if (!engine_.HasScene()) return false;
     const Scene& scene = engine_.CurrentScene();
-    // Only where no pointer-handling element lies over the slider.
+    // Only where no pointer-handling element lies over the slider (later in scene order): a
+    // panel's blocker under its own sliders stops the sliders of what lies beneath it.
     Slider* found = nullptr;
+    bool covered = false;
     for (auto& o : scene.Objects()) {
         if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        Slider* s = o->GetComponent<Slider>();
         const UIRect* rect = o->GetComponent<UIRect>();
-        if (s && s->enabled && rect && rect->OnScreen(screen).Contains(point)) found = s;
+        if (!rect || !rect->OnScreen(screen).Contains(point)) continue;
+        Slider* s = o->GetComponent<Slider>();
+        if (s && s->enabled) {
+            found = s;
+            covered = false;
+        } else if (PointerDispatcher::IsHandler(*o)) {
+            covered = true;
+        }
     }
-    if (!found || PointerDispatcher::HitTest(scene, point, screen)) return false;
+    if (!found || covered) return false;
     slider_ = found;
     sliderPointer_ = pointer;
     DragSlider(point, screen, pointer);
@@ -201,6 +273,8 @@ void InputBridge::Release() {
     stickObject_ = nullptr;
     slider_ = nullptr;
     held_.clear();
+    if (padLooking_) EndPadLook();
+    mouseHeld_ = false;
     InputFeed::SetAxis("Horizontal", 0);
     InputFeed::SetAxis("Vertical", 0);
 }

@@ -9,7 +9,12 @@
 namespace dh {
 
 // The keys the game listens to; everything else arrives as Other.
-enum class Key { Other, Up, Down, Left, Right, W, A, S, D, Escape, F11, Enter, F12 };
+enum class Key { Other, Up, Down, Left, Right, W, A, S, D, Escape, F11, Enter, F12, E, F };
+
+// A game controller's sticks (each axis in [-1, 1], y positive upward) and the buttons the game
+// uses, by their place on the pad rather than their printed letter.
+enum class PadAxis { LeftX, LeftY, RightX, RightY };
+enum class PadButton { South, East, Start };
 
 // One thing that happened to the window since the last poll. Points are drawable pixels with the
 // origin at the lower-left corner, as the engine's input wants them.
@@ -26,6 +31,9 @@ struct PlatformEvent {
         MouseButton,
         KeyDown,
         KeyUp,
+        PadAxis,     // id: a PadAxis, value
+        PadButton,   // id: a PadButton, down
+        PadRemoved,  // a controller was unplugged: whatever it held lets go
     };
     Kind kind = Kind::Quit;
     int id = 0;           // finger id (small, reused) or mouse button (0 left, 1 right, 2 middle)
@@ -33,6 +41,7 @@ struct PlatformEvent {
     bool down = false;    // mouse button state
     Key key = Key::Other;
     bool repeat = false;  // a key held down repeating
+    float value = 0;      // a pad axis
 };
 
 struct WindowSettings {

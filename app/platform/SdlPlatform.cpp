@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/platform/Platform.h"
@@ -22,7 +23,29 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
         case SDLK_RETURN: return Key::Enter;
+        case SDLK_e: return Key::E;
+        case SDLK_f: return Key::F;
         default: return Key::Other;
+    }
+}
+
+// SDL's axes run -32768..32767 with y downward; the game's run -1..1 with y upward.
+bool PadAxisOf(Uint8 axis, PadAxis& out, bool& flip) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; flip = false; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; flip = true; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; flip = false; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; flip = true; return true;
+        default: return false;
+    }
+}
+
+bool PadButtonOf(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        default: return false;
     }
 }
 
@@ -68,6 +91,7 @@ class SdlPlatform : public Platform {
 public:
     ~SdlPlatform() override {
         audio_.reset();
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         if (initialised_) SDL_Quit();
@@ -108,6 +132,8 @@ public:
             auto audio = std::make_unique<SdlAudio>();
             if (audio->Open()) audio_ = std::move(audio);
         }
+        // Controllers are welcome too; those already plugged in arrive as added events.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         return true;
     }
 
@@ -217,6 +243,39 @@ private:
                 p.down = e.type == SDL_MOUSEBUTTONDOWN;
                 p.point = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Hot-plugging: a pad plugged in at any time is opened and plays at once.
+                if (SDL_IsGameController(e.cdevice.which)) {
+                    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                }
+                return;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                }
+                p.kind = PlatformEvent::Kind::PadRemoved;
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                PadAxis axis;
+                bool flip = false;
+                if (!PadAxisOf(e.caxis.axis, axis, flip)) return;
+                float v = std::max(-1.0f, e.caxis.value / 32767.0f);
+                p.kind = PlatformEvent::Kind::PadAxis;
+                p.id = static_cast<int>(axis);
+                p.value = flip ? -v : v;
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                PadButton button;
+                if (!PadButtonOf(e.cbutton.button, button)) return;
+                p.kind = PlatformEvent::Kind::PadButton;
+                p.id = static_cast<int>(button);
+                p.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 p.kind = e.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyDown : PlatformEvent::Kind::KeyUp;
@@ -234,6 +293,7 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
     std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
 }  // namespace

@@ -57,8 +57,9 @@ bool Font::Load(const std::string& path, std::string& error) {
     descent_ = descent * scale;
     lineGap_ = gap * scale;
 
-    // Latin with its accents, punctuation, and Cyrillic: the game's texts and the players' names.
-    ranges_ = {{32, 95, 0}, {160, 224, 0}, {0x2010, 0x20, 0}, {0x400, 0x60, 0}, {0xFFFD, 1, 0}};
+    // Latin with its accents, punctuation, the arrows of the captions, and Cyrillic: the game's texts
+    // and the players' names.
+    ranges_ = {{32, 95, 0}, {160, 224, 0}, {0x2010, 0x20, 0}, {0x2190, 4, 0}, {0x400, 0x60, 0}, {0xFFFD, 1, 0}};
     std::size_t total = 0;
     for (Range& r : ranges_) {
         r.offset = total;

@@ -74,7 +74,7 @@ void Renderer::WorldProgram::Find() {
     torchPosition = u("uTorchPosition"), torchColor = u("uTorchColor"), torchMatrix = u("uTorchMatrix");
     torchWiden = u("uTorchWiden"), torchNormalOffset = u("uTorchNormalOffset"), shadow = u("uShadow");
     shadowTexel = u("uShadowTexel"), targetSize = u("uTargetSize"), aspect = u("uAspect"), time = u("uTime");
-    grain = u("uGrain");
+    grain = u("uGrain"), gamma = u("uGamma");
 }
 
 Renderer::Renderer() = default;
@@ -236,6 +236,7 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
     glUniform2f(p.aspect, aspect > 1 ? aspect : 1.0f, aspect > 1 ? 1.0f : 1.0f / aspect);
     glUniform1f(p.time, static_cast<float>(std::fmod(seconds, 1000.0)));
     glUniform1f(p.grain, quality_.grain);
+    glUniform1f(p.gamma, gamma_);
 }
 
 void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const {

@@ -49,6 +49,9 @@ public:
     const RenderQuality& Quality() const { return quality_; }
     Atmosphere& Look() { return atmosphere_; }
 
+    // The player's display gamma for the picture of play (1 leaves it as drawn); the interface
+    // over it is not touched.
+    void SetGamma(float gamma) { gamma_ = gamma > 0 ? gamma : 1.0f; }
     // `ambientIntensity` is the engine's (the brightness slider's) value; `seconds` drives the grain.
     void Draw(const Scene* scene, float ambientIntensity, Vector2 drawableSize, double seconds);
     // The frame just drawn, read back from the window's buffer.
@@ -82,7 +85,7 @@ private:
         GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, tint, alpha,
             shine, emission, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
             torchPosition, torchColor, torchMatrix, torchWiden, torchNormalOffset, shadow, shadowTexel, targetSize,
-            aspect, time, grain;
+            aspect, time, grain, gamma;
         int frame = -1;  // the frame whose shared values it holds
         void Find();
     };
@@ -135,6 +138,7 @@ private:
     Atmosphere atmosphere_;
     std::vector<const LightItem*> lamps_;
     Stats stats_;
+    float gamma_ = 1;
 };
 
 }  // namespace dh

@@ -51,6 +51,7 @@ uniform vec2 uTargetSize;
 uniform vec2 uAspect;
 uniform float uTime;
 uniform float uGrain;
+uniform float uGamma;  // the player's display gamma, 1 as drawn
 float FilmHash(vec2 p) {
     p = fract(p * vec2(443.897, 441.423));
     p += dot(p, p.yx + 19.19);
@@ -70,7 +71,10 @@ vec3 Film(vec3 c) {
     c += grain * uGrain * (0.35 + c);
     float luma = dot(c, vec3(0.3, 0.59, 0.11));
     c = mix(c, vec3(luma) * vec3(0.85, 1.0, 1.05), 0.25);
-    return max(c, 0.0);
+    c = max(c, 0.0);
+    // Last, so it lifts or deepens the whole graded picture; the power only when asked for.
+    if (uGamma != 1.0) c = pow(c, vec3(1.0 / uGamma));
+    return c;
 }
 )";
 

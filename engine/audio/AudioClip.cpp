@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetLibrary.h"
@@ -11,6 +13,11 @@ void AudioClip::Read(const nlohmann::json& j) {
     length = parsed.length;
     sampleRate = parsed.sampleRate;
     layers_ = std::move(parsed.layers);
+    caption.clear();
+    if (auto it = j.find("caption"); it != j.end()) {
+        if (!it->is_string()) throw std::runtime_error("caption: expected a string, got " + it->dump());
+        caption = it->get<std::string>();
+    }
     recipe = j;
     samples_.clear();
     synthesised_ = false;

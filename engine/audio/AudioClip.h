@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,11 +15,14 @@ namespace dh {
 // "layers": [{"wave": "sine"|"square"|"saw"|"triangle"|"noise", "freq": Hz, "freqEnd": Hz,
 // "gain": 0..1, "start": s, "duration": s, "attack": s, "release": s}],
 // "notes": [{"note": "C5" | "freq": Hz, "start": s, "duration": s, "gain", "attack", "release"}]}.
+// "caption": what a player who cannot hear it reads while it plays ("A door cracks"); none for the
+// sounds that tell nothing.
 // A noise layer's freq, when given, is how often it draws a new value: a lower, rumbling noise.
 struct AudioClip : Asset {
     static constexpr const char* kKind = "AudioClip";
     float length = 0;        // seconds
     int sampleRate = 22050;
+    std::string caption;
     AssetData recipe;
     // Throws, naming the field, for a recipe that does not describe a sound.
     void Read(const nlohmann::json& j);

@@ -194,7 +194,7 @@ void AddLayer(std::vector<float>& out, const SynthLayer& layer, std::size_t inde
 }  // namespace
 
 AudioRecipe ParseAudioRecipe(const Json& j) {
-    FieldReader r(j, "", {"length", "sampleRate", "layers", "notes"});
+    FieldReader r(j, "", {"length", "sampleRate", "layers", "notes", "caption"});
     AudioRecipe recipe;
     if (r.Has("sampleRate")) {
         const Json& v = r["sampleRate"];

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/PlayerOptions.h"
 
 namespace dh {
 
@@ -40,6 +41,16 @@ struct Application {
 struct Lighting {
     static float AmbientIntensity() { return Engine::Current().ambientIntensity; }
     static void SetAmbientIntensity(float value) { Engine::Current().ambientIntensity = value; }
+};
+
+// The player's settings from the preferences store (PlayerOptions.h), read where they apply.
+struct Options {
+    static float Get(const PlayerOption& option) { return PlayerOptions::Get(Engine::Current().Prefs(), option); }
+    static bool IsOn(const PlayerOption& option) { return PlayerOptions::IsOn(Engine::Current().Prefs(), option); }
+    static void Set(const PlayerOption& option, float value) {
+        PlayerOptions::Set(Engine::Current().Prefs(), option, value);
+    }
+    static void Save() { Engine::Current().Prefs().Save(); }
 };
 
 struct AudioListener {

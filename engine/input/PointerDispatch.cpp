@@ -56,6 +56,8 @@ GameObject* PointerDispatcher::HitTest(const Scene& scene, Vector2 point, Vector
     return top;
 }
 
+bool PointerDispatcher::IsHandler(GameObject& object) { return HandlerFor(object) != nullptr; }
+
 GameObject* PointerDispatcher::CaptureOf(int pointerId) const {
     auto it = captures_.find(pointerId);
     return it == captures_.end() ? nullptr : it->second.target.TryGet();

@@ -35,6 +35,9 @@ public:
     // The object that would take a pointer going down at the point: the topmost element under it
     // that handles pointer events, or nullptr.
     static GameObject* HitTest(const Scene& scene, Vector2 point, Vector2 screenSize);
+    // The object itself takes pointer events (a button, a look area, a stick), or an element of
+    // it passes them on to a parent that does.
+    static bool IsHandler(GameObject& object);
     // The object holding the pointer, or nullptr.
     GameObject* CaptureOf(int pointerId) const;
 

@@ -12,6 +12,7 @@
 #include "Scripts/Player/JoyStickScr.h"
 #include "Scripts/Player/TouchField.h"
 #include "engine/input/InputFeed.h"
+#include "engine/platform/PlayerOptions.h"
 #include "tests/Scripts/RigCanvas.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -349,6 +350,49 @@ TEST_F(LookTest, CameraScrTurnsByTheDistanceFromThePressAndHoldsThePitchWithin24
     EXPECT_NEAR(angles.x, 24, 1e-3f);
     EXPECT_NEAR(angles.y, 27.5f, 1e-3f);
     EXPECT_NEAR(angles.z, 0, 1e-3f);
+}
+
+struct PlayerLookCase {
+    const char* name;
+    float sensitivity;
+    bool invert;
+    float yawScale, pitchScale;  // of the look at the default settings
+};
+
+// The player's settings multiply what the look components already do: the rig's eased yaw and
+// pitch, and CameraScr's turn from the press.
+TEST_F(LookTest, ThePlayersSensitivityScalesTheLookAndInvertFlipsItsVertical) {
+    const std::vector<PlayerLookCase> cases = {
+        {"default", 1, false, 1, 1},
+        {"twice", 2, false, 2, 2},
+        {"a quarter, the lowest", 0.25f, false, 0.25f, 0.25f},
+        {"past the highest is the highest", 50, false, 4, 4},
+        {"inverted", 1, true, 1, -1},
+    };
+    for (const PlayerLookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerOptions::Set(engine->Prefs(), PlayerOptions::kLookSensitivity, c.sensitivity);
+        PlayerOptions::Set(engine->Prefs(), PlayerOptions::kInvertLook, c.invert ? 1.0f : 0.0f);
+
+        // The rig at k = 1: the applied step is the previous frame's raw one. 6 pixels right and
+        // up are 1 degree each at the default.
+        LoadRig(60);
+        InputFeed::FingerDown(0, kLook);
+        engine->Frame();
+        InputFeed::FingerMove(0, kLook + Vector2(6, 6));
+        engine->Frame();
+        EXPECT_NEAR(TurnOfFrame(), c.yawScale, 1e-4f);
+        EXPECT_NEAR(Pitch(), -c.pitchScale, 1e-4f);
+
+        LoadScene(CameraScene());
+        InputFeed::FingerDown(0, {300, 300});
+        engine->Frame();
+        InputFeed::FingerMove(0, Vector2(360, 360));
+        engine->Frame();
+        auto& look = Get<CameraScr>("Look");
+        EXPECT_NEAR(look.rotY, 30 - 0.5f * c.yawScale, 1e-4f);
+        EXPECT_NEAR(look.rotX, 10 + 0.5f * c.pitchScale, 1e-4f);
+    }
 }
 
 TEST_F(LookTest, PointerScrKeepsFacingThePlayer) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/WorldShaders.h"
 #include "engine/core/Scene.h"
@@ -89,7 +90,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     try {
-        upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
+        upscale_.Build("upscale", shaders::kFullScreenVertex, shaders::kUpscaleFragment);
         casters_.Build("torch depth", shaders::kDepthVertex, shaders::kDepthFragment);
         textures_.Init();
         BuildVariant(quality_);

@@ -2,40 +2,15 @@
 
 namespace dh::shaders {
 
-// The frame from the world target onto the window: scaled up from the render scale, darkened
-// toward the corners and grained like cheap film, so the picture never looks clean.
-inline constexpr const char* kPostVertex = R"(
+// A triangle that covers the whole target, with texture coordinates 0 to 1 over the visible
+// part: the pass that stretches the world's smaller target over the window and the pass that
+// bakes the surfaces both draw it.
+inline constexpr const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kPostFragment = R"(
-in vec2 vUv;
-layout(location = 0) out vec4 fragColor;
-uniform sampler2D uScene;
-uniform float uTime;
-uniform float uGrain;
-uniform vec2 uAspect;
-float Hash(vec2 p) {
-    p = fract(p * vec2(443.897, 441.423));
-    p += dot(p, p.yx + 19.19);
-    return fract((p.x + p.y) * p.x);
-}
-void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    vec2 q = (vUv - 0.5) * uAspect;
-    float vignette = smoothstep(1.05, 0.25, length(q));
-    c *= mix(0.35, 1.0, vignette);
-    float grain = Hash(gl_FragCoord.xy + fract(uTime * 7.3) * 100.0) - 0.5;
-    c += grain * uGrain * (0.35 + c);
-    // Cold shadows: the darks lean toward blue-green.
-    float luma = dot(c, vec3(0.3, 0.59, 0.11));
-    c = mix(c, vec3(luma) * vec3(0.85, 1.0, 1.05), 0.25);
-    fragColor = vec4(max(c, 0.0), 1.0);
 }
 )";
 

@@ -11,15 +11,7 @@ namespace dh::shaders {
 // shades in red and green, so a wall costs one texture read. The output keeps sqrt(value / 2) in
 // the colour channels (the dark shades of a dark house need the precision; the frame squares it
 // back) and a plaster streak mask in alpha.
-inline constexpr const char* kBakeVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// Drawn over kFullScreenVertex.
 inline constexpr const char* kBakeFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/SurfaceShaders.h"
 
@@ -54,7 +55,7 @@ SurfaceTextures::~SurfaceTextures() {
 }
 
 void SurfaceTextures::Init() {
-    bake_.Build("surface bake", shaders::kBakeVertex, shaders::kBakeFragment, shaders::kValueNoise);
+    bake_.Build("surface bake", shaders::kFullScreenVertex, shaders::kBakeFragment, shaders::kValueNoise);
     uPattern_ = bake_.Uniform("uPattern");
     uTile_ = bake_.Uniform("uTile");
     uColor_ = bake_.Uniform("uColor");

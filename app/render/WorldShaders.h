@@ -257,16 +257,7 @@ void main() {
 }
 )";
 
-// The world's smaller target stretched over the window, filtered.
-inline constexpr const char* kUpscaleVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The world's smaller target stretched over the window, filtered, drawn over kFullScreenVertex.
 inline constexpr const char* kUpscaleFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;

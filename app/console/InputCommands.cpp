@@ -1,6 +1,5 @@
 #include "app/console/InputCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "app/console/CommandText.h"
 #include "app/console/Console.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -31,7 +31,7 @@ constexpr int kStickFinger = 9;
 
 float Number(std::string_view text, std::string_view what) {
     float value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
         throw CommandError(std::string(what) + " must be a number, got \"" + std::string(text) + "\"");
     return value;
@@ -39,7 +39,7 @@ float Number(std::string_view text, std::string_view what) {
 
 long WholeNumber(std::string_view text, std::string_view what) {
     long value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw CommandError(std::string(what) + " must be a whole number, got \"" + std::string(text) + "\"");
     return value;

@@ -82,6 +82,7 @@ bool InputCommands::Run(std::string_view command, std::string_view rest) {
     else if (command == "drag") Drag(rest);
     else if (command == "pos") Pose(rest, false);
     else if (command == "rot") Pose(rest, true);
+    else if (command == "rect") Rect(rest);
     else return false;
     return true;
 }
@@ -170,6 +171,18 @@ void InputCommands::Pose(std::string_view rest, bool rotation) {
         Vector3 p = object->transform.Position();
         out_ << " position=(" << Fixed(p.x) << ", " << Fixed(p.y) << ", " << Fixed(p.z) << ")\n";
     }
+}
+
+void InputCommands::Rect(std::string_view rest) {
+    std::string_view path = Unquote(Trim(rest));
+    if (path.empty()) throw CommandError("rect needs an object path");
+    GameObject* object = engine_.CurrentScene().Find(path);
+    if (!object) throw CommandError("no object at path \"" + std::string(path) + "\"");
+    const UIRect* rect = object->GetComponent<UIRect>();
+    if (!rect) throw CommandError("object \"" + std::string(path) + "\" has no UIRect");
+    UIRect::ScreenRect r = rect->OnScreen(Input::ScreenSize());
+    out_ << path << " rect=(" << Fixed(r.min.x) << ", " << Fixed(r.min.y) << ", " << Fixed(r.max.x) << ", "
+         << Fixed(r.max.y) << ")\n";
 }
 
 }  // namespace dh

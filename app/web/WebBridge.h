@@ -14,6 +14,9 @@ int dh_page_is_fullscreen(void);
 void dh_page_open_url(const char* url);
 // The start failed: the page shows the message instead of the canvas.
 void dh_page_fatal(const char* message);
+// The page address's query parameter `name` into `out` (of `size` bytes): its length, or -1 when
+// the address does not have it.
+int dh_page_query(const char* name, char* out, int size);
 // The safe area's insets (left, right, bottom, top) in CSS pixels: notches and rounded corners.
 void dh_page_safe_insets(float* insets);
 

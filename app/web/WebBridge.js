@@ -71,6 +71,13 @@ var WebBridgeLibrary = {
     if (page) page.fatal(UTF8ToString(message));
   },
 
+  dh_page_query: function (name, out, size) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+  },
+
   dh_page_safe_insets: function (out) {
     var page = globalThis['DarkhousePage'];
     var insets = page ? page.safeInsets() : [0, 0, 0, 0];

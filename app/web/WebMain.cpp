@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -25,6 +26,7 @@ struct WebGame {
     std::unique_ptr<dh::Console> console;
     double last = 0;
     bool filesChanged = false;
+    bool hold = false;  // the browser test's console alone steps the game
 };
 
 WebGame* web = nullptr;
@@ -37,8 +39,19 @@ void UpdateSafeArea(dh::DesktopGame& game) {
     dh::UIRect::SetSafeInsets({css[0] * scale, css[1] * scale, css[2] * scale, css[3] * scale});
 }
 
+std::optional<std::string> Query(const char* name) {
+    char value[512];
+    int length = dh_page_query(name, value, sizeof value);
+    if (length < 0) return std::nullopt;
+    return std::string(value);
+}
+
 void Frame() {
     dh::DesktopGame& game = *web->game;
+    if (web->hold) {
+        game.Render();
+        return;
+    }
     double now = game.GetPlatform().Seconds();
     UpdateSafeArea(game);
     game.Step(now - web->last);
@@ -88,7 +101,16 @@ int main() {
         return 1;
     }
     web->console = std::make_unique<dh::Console>(web->game->GetEngine(), web->consoleOut);
-    dh::LoadStartScene(web->game->GetEngine(), *web->console, dh::CommandLine{});
+    dh::CommandLine start;
+#ifdef DARKHOUSE_WEB_TEST_HOOK
+    // The browser test's page (?test) may start on another scene file and hold the frame loop, so
+    // that a fixture's script plays frame by frame as on the desktop.
+    if (Query("test")) {
+        if (auto scene = Query("scene")) start.sceneFile = config.sceneDir + "/" + *scene;
+        web->hold = Query("hold").has_value();
+    }
+#endif
+    dh::LoadStartScene(web->game->GetEngine(), *web->console, start);
     web->last = web->game->GetPlatform().Seconds();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

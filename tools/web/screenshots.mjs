@@ -24,7 +24,7 @@ try {
   const stick = await h.centreOf(page, 'Canvas/Controls/Joystick');
   await h.touch(page, cdp, 'touchStart', [{ ...stick, id: 1 }]);
   await h.touch(page, cdp, 'touchMove', [{ x: stick.x + 10, y: stick.y - 30, id: 1 }]);
-  await h.frames(page, 30);
+  await h.frames(page, 8);
   await page.screenshot({ path: `${out}phone-floor1.png` });
   await h.touch(page, cdp, 'touchEnd', []);
 

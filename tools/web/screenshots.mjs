@@ -1,5 +1,5 @@
 // Pictures of the phone page for the docs (docs/screenshots/phone-*.png): the menu, floor 1 with
-// the on-screen controls and the flashlight on, and the clock riddle's panel, in the browser
+// the on-screen controls (a finger on the joystick), and the clock riddle's panel, in the browser
 // test's phone (844 x 390 at device scale 3). Needs tools/build-web.sh and Chromium.
 // Run: node tools/web/screenshots.mjs
 import { fileURLToPath } from 'node:url';
@@ -20,7 +20,6 @@ try {
   await h.frames(page, 5);
   await h.tap(page, cdp, await h.centreOf(page, 'Canvas/GameDifficulty/NormalButton'));
   await h.until(page, 'scene', (s) => /^scene 1 /.test(s), 'floor 1');
-  await h.tap(page, cdp, await h.centreOf(page, 'Canvas/Buttons/FlashLightButton'));
   const stick = await h.centreOf(page, 'Canvas/Controls/Joystick');
   await h.touch(page, cdp, 'touchStart', [{ ...stick, id: 1 }]);
   await h.touch(page, cdp, 'touchMove', [{ x: stick.x + 10, y: stick.y - 30, id: 1 }]);

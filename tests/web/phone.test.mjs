@@ -1,7 +1,8 @@
 // The phone page in a headless browser (build-web/site from tools/build-web.sh): it loads and
 // draws the menu, a tap starts a new game on floor 1, one finger on the joystick walks while a
 // second finger turns the view, a save survives a reload and Continue lands where it was made,
-// the page going to the background pauses, and the navigation plays the chase as the desktop does.
+// the page going to the background pauses, the navigation plays the chase as the desktop does, a
+// browser that refuses storage still plays, and the installed page starts with no network.
 // Run: node --test tests/web/
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -183,4 +184,21 @@ test('the chase plays in the browser exactly as on the desktop', async () => {
   }
   assert.deepEqual(lines, expected);
   await page.close();
+});
+
+test('once loaded, the page starts again with no network', async () => {
+  const offline = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await offline.newPage();
+  await page.goto(`${url}?test`);
+  await h.waitForGame(page);
+  // The service worker has cached every file of the build once it is active.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  assert.equal(manifest.display, 'fullscreen');
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+  await offline.setOffline(true);
+  await page.reload();
+  await h.waitForGame(page);
+  await h.until(page, 'scene', (s) => /^scene 0 /.test(s), 'the menu, offline');
+  await offline.close();
 });

@@ -133,7 +133,15 @@ bool WriterIsGone(long pid) {
     return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
+FileSystem::ChangeListener changeListener = nullptr;
+
+void Changed() {
+    if (changeListener) changeListener();
+}
+
 }  // namespace
+
+void FileSystem::SetChangeListener(ChangeListener listener) { changeListener = listener; }
 
 const char* Describe(FileError error) {
     switch (error) {

@@ -194,6 +194,8 @@ TEST_F(FileSystemTest, ABatchReplacesEveryFileOrNoneWhateverTheDeviceRefuses) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(FileSystem::ReadAll(a), Bytes("new a"));
     EXPECT_EQ(FileSystem::ReadAll(b), Bytes(""));
+}
+
 int changes = 0;
 
 // The browser build persists its files when told of a change: every change that went through

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ComponentType.h"
@@ -63,38 +64,59 @@ struct Placement {
     UIRect::ScreenRect rect;  // when stretched
 };
 
+// Whether an extent (reference pixels from the canvas's centre) reaches a reference edge.
+bool TouchesEdge(Vector2 low, Vector2 high, Vector2 refHalf) {
+    constexpr float kEdge = 1;
+    return low.x <= -refHalf.x + kEdge || high.x >= refHalf.x - kEdge || low.y <= -refHalf.y + kEdge ||
+           high.y >= refHalf.y - kEdge;
+}
+
 Placement PlacementOf(const GameObject& object, Vector2 screen) {
     Placement p;
-    // The group: the outermost object with a rectangle below the canvas, else the object itself.
-    const GameObject* group = nullptr;
-    Vector2 groupOffset{0, 0};
+    // The path from the canvas down to the object, and each one's offset from the canvas's centre.
+    std::vector<const GameObject*> path;
     for (const GameObject* o = &object; o; o = o->Parent()) {
         if (const Canvas* canvas = o->GetComponent<Canvas>()) {
             p.reference = canvas->referenceResolution;
             break;
         }
-        p.offset += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
-        if (o->GetComponent<UIRect>()) group = o;
+        path.push_back(o);
     }
     p.scale = ScaleOf(p.reference, screen);
-    // The group's offset from the canvas: the object's offset less the path from the group down.
-    if (group) {
-        Vector2 path{0, 0};
-        for (const GameObject* o = &object; o != group; o = o->Parent())
-            path += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
-        groupOffset = p.offset - path;
-    } else {
-        groupOffset = p.offset;
-    }
-    Vector2 half{0, 0};
-    if (group) half = HalfSize(*group->GetComponent<UIRect>());
     const Vector2 refHalf = p.reference * 0.5f, screenHalf = screen * 0.5f;
+    // The group: from the canvas down, the first element with a rectangle that reaches no edge of
+    // the reference (one that does stretches to the screen's edges, and its children anchor on
+    // their own, as a button on the look area does); else the object itself.
+    const GameObject* group = nullptr;
+    Vector2 groupOffset{0, 0}, half{0, 0};
+    Vector2 offset{0, 0};
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const GameObject* o = *it;
+        offset += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
+        const UIRect* rect = o->GetComponent<UIRect>();
+        if (!rect && o != &object) continue;
+        Vector2 h = rect ? HalfSize(*rect) : Vector2(0, 0);
+        if (o == &object || !TouchesEdge(offset - h, offset + h, refHalf)) {
+            group = o;
+            groupOffset = offset;
+            half = h;
+            break;
+        }
+    }
+    p.offset = offset;
+    // The object's offset is the group's plus the path below it.
+    if (group != &object) {
+        Vector2 below{0, 0};
+        for (const GameObject* o = &object; o != group; o = o->Parent())
+            below += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
+        p.offset = groupOffset + below;
+    }
     Span x = FitAxis(groupOffset.x - half.x, groupOffset.x + half.x, refHalf.x, screenHalf.x, p.scale, safeInsets.left,
                      safeInsets.right);
     Span y = FitAxis(groupOffset.y - half.y, groupOffset.y + half.y, refHalf.y, screenHalf.y, p.scale,
                      safeInsets.bottom, safeInsets.top);
     p.shift = Vector2((x.low + x.high) * 0.5f, (y.low + y.high) * 0.5f) - groupOffset * p.scale;
-    if (group == &object) {
+    if (group == &object && object.GetComponent<UIRect>()) {
         p.stretched = true;
         p.rect = {screenHalf + Vector2(x.low, y.low), screenHalf + Vector2(x.high, y.high)};
     }

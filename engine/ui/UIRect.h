@@ -12,12 +12,13 @@ class GameObject;
 // reference resolution onto the screen with the aspect kept, at the scale that fits it.
 //
 // A screen of another shape than the reference (a 20:9 phone, a tall window) has room to spare
-// along one side. The outermost element with a rectangle (below the canvas) anchors its group
-// there, along each axis on its own: one that reaches a reference edge keeps to that screen edge
+// along one side. An element whose rectangle reaches a reference edge keeps to that screen edge
 // (it stretches to it when its other side lies in the middle third, so the look area covers the
-// whole right side, and to both edges when it spans the reference); any other moves with the
-// edge its centre is nearest to, by thirds, and stays clear of the screen's safe-area insets
-// (notches, rounded corners); the middle third stays centred. Its children move with it.
+// whole right side, and to both edges when it spans the reference). From the canvas down, the
+// first element with a rectangle that reaches no edge anchors its group, along each axis on its
+// own: it moves with the edge its centre is nearest to, by thirds, and stays clear of the screen's
+// safe-area insets (notches, rounded corners); the middle third stays centred. Its children move
+// with it; the children of a stretched element anchor on their own.
 class UIRect : public Component {
 public:
     Vector2 size{100, 100};

@@ -9,12 +9,14 @@
 namespace dh {
 namespace {
 
-// A heads-up display like the floors': a full-screen overlay, the look area over the right side,
+// A heads-up display like the floors': a full-screen overlay, the look area over the right side
+// (with a button on it),
 // the joystick (with its handle) low on the left, a button in the top-right corner, a centred panel.
 const char* kHud = R"([
   {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}], "children": [
     {"name": "Overlay", "components": [{"type": "UIRect", "size": [1920, 1080]}]},
-    {"name": "LookArea", "position": [460, 0, 0], "components": [{"type": "UIRect", "size": [1000, 1080]}]},
+    {"name": "LookArea", "position": [460, 0, 0], "components": [{"type": "UIRect", "size": [1000, 1080]}],
+     "children": [{"name": "Pause", "position": [360, 460, 0], "components": [{"type": "UIRect", "size": [200, 90]}]}]},
     {"name": "Controls", "children": [
       {"name": "Joystick", "position": [-700, -300, 0], "components": [{"type": "UIRect", "size": [260, 260]}],
        "children": [{"name": "Handle", "position": [20, 0, 0], "components": [{"type": "UIRect", "size": [110, 110]}]}]}]},
@@ -56,6 +58,8 @@ TEST_F(UiAnchorTest, GroupsKeepToTheirEdgesAtEveryAspect) {
         {"20:9 handle with its stick", wide, {}, "Canvas/Controls/Joystick/Handle", {{225, 185}, {335, 295}}},
         {"20:9 corner button", wide, {}, "Canvas/Corner", {{2160, 955}, {2360, 1045}}},
         {"20:9 centred panel", wide, {}, "Canvas/Panel", {{820, 200}, {1580, 960}}},
+        // A button on the stretched look area keeps to its own corner, not to the area's centre.
+        {"20:9 button on the look area", wide, {}, "Canvas/LookArea/Pause", {{2160, 955}, {2360, 1045}}},
         // A notch on the left and a rounded corner at the bottom: the stick keeps clear of both,
         // the look area and the overlay still reach the very edges.
         {"insets joystick", wide, {90, 0, 30, 0}, "Canvas/Controls/Joystick", {{220, 140}, {480, 400}}},

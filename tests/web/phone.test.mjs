@@ -105,7 +105,10 @@ test('the phone page plays, saves and pauses', async (t) => {
   });
 
   await t.test('Save, a reload and Continue land on the saved floor at the saved place', async () => {
-    await h.tap(page, cdp, await h.centreOf(page, 'Canvas/PauseButton'));
+    // The pause button sits on the look area on the house's floors, on the canvas on the fixtures.
+    const pause = (await h.run(page, 'active Canvas/LookArea/PauseButton')).includes('active=')
+      ? 'Canvas/LookArea/PauseButton' : 'Canvas/PauseButton';
+    await h.tap(page, cdp, await h.centreOf(page, pause));
     await h.until(page, 'active Canvas/Pause/ResumeButton', (s) => s.includes('active=true'), 'the pause menu');
     const flushes = await page.evaluate(() => DarkhousePage.flushes);
     saved = await position(page);

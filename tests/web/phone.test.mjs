@@ -87,8 +87,12 @@ test('the phone page plays, saves and pauses', async (t) => {
     await h.touch(page, cdp, 'touchStart', [{ ...stick, id: 1 }]);
     await h.frames(page, 2);
     await h.touch(page, cdp, 'touchMove', [{ x: stick.x, y: stick.y - 40, id: 1 }]);
-    await h.frames(page, 20);
-    const walked = await position(page);
+    // The game runs on the browser's clock: poll until the player has gone a few steps.
+    let walked = from;
+    for (let i = 0; i < 60 && distance(from, walked) <= 0.2; ++i) {
+      await h.frames(page, 5);
+      walked = await position(page);
+    }
     assert.ok(distance(from, walked) > 0.2, `the player did not walk: ${from} -> ${walked}`);
 
     // The second finger drags across the right side while the first still holds the stick.

@@ -258,6 +258,51 @@ var NavDetourLibrary = {
     return found.ref;
   },
 
+  dh_nav_path__deps: ['$DH_NAV'],
+  dh_nav_path: function (mesh, from, to, extents, areaMask, corners, maxCorners, complete) {
+    var rc = DH_NAV.rc();
+    var m = DH_NAV.meshes[mesh];
+    var filter = DH_NAV.filter(rc, areaMask);
+    var half = DH_NAV.vec(extents);
+    var start = DH_NAV.nearest(m, DH_NAV.vec(from), half, filter);
+    var end = DH_NAV.nearest(m, DH_NAV.vec(to), half, filter);
+    HEAP32[complete >> 2] = 0;
+    var count = 0;
+    if (start.ref && end.ref) {
+      var polys = new rc.UnsignedIntArray();
+      var status = m.query.findPath(start.ref, end.ref, start.point, end.point, filter, polys, 2048);
+      var n = polys.size;
+      if (!DH_NAV.failed(status) && n > 0) {
+        var last = polys.get(n - 1) >>> 0;
+        // 0x40: Detour's partial-result flag.
+        HEAP32[complete >> 2] = last === end.ref && !(status & 0x40) ? 1 : 0;
+        var goal = end.point;
+        if (last !== end.ref) {
+          var closest = new rc.Vec3();
+          var over = new rc.BoolRef();
+          m.query.closestPointOnPoly(last, goal, closest, over);
+          goal = [closest.x, closest.y, closest.z];
+          rc.destroy(closest);
+          rc.destroy(over);
+        }
+        var verts = new rc.FloatArray();
+        var flags = new rc.UnsignedCharArray();
+        var refs = new rc.UnsignedIntArray();
+        var found = new rc.IntRef();
+        verts.resize(maxCorners * 3);
+        flags.resize(maxCorners);
+        refs.resize(maxCorners);
+        m.query.findStraightPath(start.point, goal, polys, verts, flags, refs, found, maxCorners, 0);
+        count = found.value;
+        for (var i = 0; i < count * 3; ++i) HEAPF32[(corners >> 2) + i] = verts.get(i);
+        [verts, flags, refs, found].forEach(function (o) { rc.destroy(o); });
+      }
+      rc.destroy(polys);
+    }
+    rc.destroy(filter);
+    return count;
+  },
+
   dh_corridor_new__deps: ['$DH_NAV'],
   dh_corridor_new: function () {
     return DH_NAV.add(DH_NAV.corridors, { mesh: 0, filter: null, path: [], pos: [0, 0, 0], target: [0, 0, 0] });

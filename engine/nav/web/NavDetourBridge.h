@@ -16,6 +16,11 @@ void dh_nav_set_flags(int mesh, unsigned int ref, unsigned int flags);
 // The nearest polygon within the box, with the nearest point; 0 when there is none.
 unsigned int dh_nav_nearest(int mesh, const float* point, const float* extents, int areaMask, float* nearest);
 
+// A path between the polygons nearest to `from` and `to`: its corners into `corners` (three floats
+// each, at most `maxCorners`), their count (0 without a path); `complete` says it reaches `to`'s polygon.
+int dh_nav_path(int mesh, const float* from, const float* to, const float* extents, int areaMask, float* corners,
+                int maxCorners, int* complete);
+
 // An agent's path corridor on a mesh.
 int dh_corridor_new(void);
 void dh_corridor_free(int corridor);

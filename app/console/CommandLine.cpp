@@ -1,8 +1,9 @@
 #include "app/console/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "engine/core/CharConv.h"
 
 namespace dh {
 
@@ -11,7 +12,7 @@ namespace {
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
     T value{};
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -1,12 +1,12 @@
 #include "app/console/Console.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "app/console/CommandText.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -153,7 +153,7 @@ void Console::StepFrames(long count) {
 
 void Console::Frames(std::string_view rest) {
     long count = -1;
-    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+    auto r = FromChars(rest.data(), rest.data() + rest.size(), count);
     if (rest.empty() || r.ec != std::errc() || r.ptr != rest.data() + rest.size() || count < 0)
         throw CommandError("frames expects a frame count (0 or more), got \"" + std::string(rest) + "\"");
     StepFrames(count);
@@ -161,7 +161,7 @@ void Console::Frames(std::string_view rest) {
 
 void Console::Seconds(std::string_view rest) {
     double seconds = -1;
-    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
+    auto r = FromChars(rest.data(), rest.data() + rest.size(), seconds);
     if (rest.empty() || r.ec != std::errc() || r.ptr != rest.data() + rest.size() || !std::isfinite(seconds) ||
         seconds < 0)
         throw CommandError("seconds expects a time in seconds (0 or more), got \"" + std::string(rest) + "\"");

@@ -1,7 +1,6 @@
 #include "app/console/HandsCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "app/console/CommandText.h"
 #include "app/console/Console.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -51,7 +51,7 @@ const Vector3 kSearchExtents(1.5f, 2.5f, 1.5f);
 
 float Number(std::string_view text, std::string_view what) {
     float value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
         throw CommandError(std::string(what) + " must be a number, got \"" + std::string(text) + "\"");
     return value;
@@ -235,7 +235,7 @@ void HandsCommands::WalkTo(std::string_view rest) {
     float radius = 0.8f;
     if (!radiusText.empty()) {
         float value = 0;
-        auto r = std::from_chars(radiusText.data(), radiusText.data() + radiusText.size(), value);
+        auto r = FromChars(radiusText.data(), radiusText.data() + radiusText.size(), value);
         if (r.ec == std::errc() && r.ptr == radiusText.data() + radiusText.size() && std::isfinite(value)) {
             if (value <= 0) throw CommandError("walkto RADIUS must be above 0, got " + std::string(radiusText));
             radius = value;

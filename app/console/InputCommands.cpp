@@ -1,6 +1,5 @@
 #include "app/console/InputCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "app/console/CommandText.h"
 #include "app/console/Console.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -31,7 +31,7 @@ constexpr int kStickFinger = 9;
 
 float Number(std::string_view text, std::string_view what) {
     float value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
         throw CommandError(std::string(what) + " must be a number, got \"" + std::string(text) + "\"");
     return value;
@@ -39,7 +39,7 @@ float Number(std::string_view text, std::string_view what) {
 
 long WholeNumber(std::string_view text, std::string_view what) {
     long value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw CommandError(std::string(what) + " must be a whole number, got \"" + std::string(text) + "\"");
     return value;
@@ -82,6 +82,7 @@ bool InputCommands::Run(std::string_view command, std::string_view rest) {
     else if (command == "drag") Drag(rest);
     else if (command == "pos") Pose(rest, false);
     else if (command == "rot") Pose(rest, true);
+    else if (command == "rect") Rect(rest);
     else return false;
     return true;
 }
@@ -170,6 +171,18 @@ void InputCommands::Pose(std::string_view rest, bool rotation) {
         Vector3 p = object->transform.Position();
         out_ << " position=(" << Fixed(p.x) << ", " << Fixed(p.y) << ", " << Fixed(p.z) << ")\n";
     }
+}
+
+void InputCommands::Rect(std::string_view rest) {
+    std::string_view path = Unquote(Trim(rest));
+    if (path.empty()) throw CommandError("rect needs an object path");
+    GameObject* object = engine_.CurrentScene().Find(path);
+    if (!object) throw CommandError("no object at path \"" + std::string(path) + "\"");
+    const UIRect* rect = object->GetComponent<UIRect>();
+    if (!rect) throw CommandError("object \"" + std::string(path) + "\" has no UIRect");
+    UIRect::ScreenRect r = rect->OnScreen(Input::ScreenSize());
+    out_ << path << " rect=(" << Fixed(r.min.x) << ", " << Fixed(r.min.y) << ", " << Fixed(r.max.x) << ", "
+         << Fixed(r.max.y) << ")\n";
 }
 
 }  // namespace dh

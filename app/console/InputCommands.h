@@ -26,6 +26,8 @@ private:
     void Joystick(std::string_view rest);
     void Drag(std::string_view rest);
     void Pose(std::string_view rest, bool rotation);
+    // `rect PATH`: where the element is on the screen, in pixels from the lower-left corner.
+    void Rect(std::string_view rest);
 
     Engine& engine_;
     std::ostream& out_;

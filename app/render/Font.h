@@ -11,7 +11,13 @@ namespace dh {
 // coordinates.
 class Font {
 public:
+    // The build ships its font (the desktop copies it into the build folder, the browser build
+    // packs it with the scenes); the build says where it is.
+#ifdef DARKHOUSE_FONT_FILE
+    static constexpr const char* kDefaultPath = DARKHOUSE_FONT_FILE;
+#else
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakedPixels = 64;
 

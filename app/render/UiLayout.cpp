@@ -21,20 +21,10 @@ float UiLayout::Scale(const Canvas& canvas) const {
     return std::min(screen_.x / r.x, screen_.y / r.y);
 }
 
-UIRect::ScreenRect UiLayout::CanvasRect(const Canvas& canvas) const {
-    float s = Scale(canvas);
-    Vector2 half = canvas.referenceResolution * (0.5f * s);
-    Vector2 c = screen_ * 0.5f;
-    return {c - half, c + half};
-}
+// The canvas's groups anchor to the screen's edges (UIRect), so the canvas covers the screen.
+UIRect::ScreenRect UiLayout::CanvasRect(const Canvas&) const { return {Vector2(0, 0), screen_}; }
 
-Vector2 UiLayout::Centre(const GameObject& object) const {
-    const Canvas* canvas = CanvasOf(object);
-    Vector2 offset{0, 0};
-    for (const GameObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->Parent())
-        offset += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
-    return screen_ * 0.5f + offset * (canvas ? Scale(*canvas) : 1.0f);
-}
+Vector2 UiLayout::Centre(const GameObject& object) const { return UIRect::CentreOnScreen(object, screen_); }
 
 std::optional<UIRect::ScreenRect> UiLayout::RectOf(const GameObject& object) const {
     if (const UIRect* rect = object.GetComponent<UIRect>()) return rect->OnScreen(screen_);

@@ -26,7 +26,7 @@ public:
     Vector2 Centre(const GameObject& object) const;
     // The element's rectangle; nullopt for a text without a UIRect.
     std::optional<UIRect::ScreenRect> RectOf(const GameObject& object) const;
-    // The rectangle of the whole canvas on screen.
+    // The rectangle of the whole canvas on screen: all of it, since the groups anchor to its edges.
     UIRect::ScreenRect CanvasRect(const Canvas& canvas) const;
 
 private:

@@ -1,7 +1,17 @@
 #pragma once
 // Timed routines are C++20 coroutines. This is the one header of the project that includes
-// <coroutine>: the web build's standard library lacks it and gets a compatibility header here.
+// <coroutine>: the web build's standard library lacks it and has only the technical
+// specification's <experimental/coroutine>, whose names are brought into std here.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <utility>

@@ -78,8 +78,10 @@ void PointerDispatcher::ReleaseHidden() {
         std::vector<std::pair<Component*, IPointerUpHandler*>> handlers;
         for (auto& c : target->Components())
             if (auto* h = dynamic_cast<IPointerUpHandler*>(c.get())) handlers.emplace_back(c.get(), h);
-        for (auto [component, handler] : handlers)
-            if (component->enabled) Guarded(component, "OnPointerUp", [&] { handler->OnPointerUp(event); });
+        for (const auto& entry : handlers) {
+            IPointerUpHandler* handler = entry.second;  // lambdas may not capture bindings in C++20
+            if (entry.first->enabled) Guarded(entry.first, "OnPointerUp", [&] { handler->OnPointerUp(event); });
+        }
     }
 }
 

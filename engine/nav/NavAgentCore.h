@@ -1,7 +1,9 @@
 #pragma once
 #include <optional>
 
+#if !defined(__EMSCRIPTEN__)
 #include <DetourPathCorridor.h>
+#endif
 
 #include "engine/math/Vector3.h"
 
@@ -38,11 +40,21 @@ public:
     // Walks `distance` along the corners (less at the end) and returns where the agent stands.
     Vector3 Advance(float distance);
 
+#if defined(__EMSCRIPTEN__)
+    ~NavAgentCore();
+    NavAgentCore(const NavAgentCore&) = delete;
+    NavAgentCore& operator=(const NavAgentCore&) = delete;
+#endif
+
 private:
+#if defined(__EMSCRIPTEN__)
+    int handle_;  // the corridor in the navigation module (nav/web/NavDetour.js)
+#else
     int Corners(float* verts, int maxCorners);
 
     dtPathCorridor corridor_;
     dtQueryFilter filter_;
+#endif
     const BakedNavMesh* mesh_ = nullptr;
     long generation_ = 0;
     bool placed_ = false;

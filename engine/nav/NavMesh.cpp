@@ -1,8 +1,14 @@
 #include "engine/nav/NavMesh.h"
 
+#include <vector>
+
 #include "engine/nav/NavMeshSystem.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/nav/web/NavDetourBridge.h"
+#else
 #include <DetourNavMeshQuery.h>
+#endif
 
 namespace dh {
 
@@ -22,6 +28,17 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, Vector3 extents, int areaM
     const NavMeshSystem* system = NavMeshSystem::Current();
     const BakedNavMesh* mesh = system ? system->Mesh() : nullptr;
     if (!mesh) return false;
+#if defined(__EMSCRIPTEN__)
+    // The same queries in the browser's navigation module (nav/web/NavDetour.js).
+    constexpr int kMaxCorners = 256;
+    std::vector<float> verts(kMaxCorners * 3);
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, half[3] = {extents.x, extents.y, extents.z};
+    int complete = 0;
+    int corners = dh_nav_path(mesh->Handle(), a, b, half, areaMask, verts.data(), kMaxCorners, &complete);
+    path.complete = complete != 0;
+    for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&verts[i * 3]));
+    return !path.corners.empty();
+#else
     const dtQueryFilter filter = BakedNavMesh::Filter(areaMask);
     Vector3 start, end;
     dtPolyRef startRef = mesh->Nearest(from, extents, filter, start);
@@ -45,6 +62,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, Vector3 extents, int areaM
                            kMaxCorners);
     for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&verts[i * 3]));
     return !path.corners.empty();
+#endif
 }
 
 int NavMesh::PolygonCount() {

@@ -35,8 +35,8 @@ void TriggerSystem::FixedStep(Scene& scene, float) {
         for (const PlacedCollider& b : bodies) {
             if (v.collider->gameObject == b.collider->gameObject) continue;
             // pairs_ still holds the overlaps of the last step until the new ones replace it.
-            bool was = std::ranges::any_of(
-                pairs_, [&](const Pair& p) { return p.volume == v.collider && p.body == b.collider; });
+            bool was = std::any_of(
+                pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.volume == v.collider && p.body == b.collider; });
             bool overlaps = v.bounds.Overlaps(b.bounds) && Overlap(v.shape, b.shape);
             if (!was && !overlaps) continue;
             Pair pair{v.collider, b.collider, LifeOf(v.collider), LifeOf(b.collider)};

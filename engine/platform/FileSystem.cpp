@@ -133,7 +133,15 @@ bool WriterIsGone(long pid) {
     return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
+FileSystem::ChangeListener changeListener = nullptr;
+
+void Changed() {
+    if (changeListener) changeListener();
+}
+
 }  // namespace
+
+void FileSystem::SetChangeListener(ChangeListener listener) { changeListener = listener; }
 
 const char* Describe(FileError error) {
     switch (error) {
@@ -173,13 +181,21 @@ bool FileSystem::Exists(const std::string& path) { return IsMode(path, S_IFREG);
 
 bool FileSystem::DirectoryExists(const std::string& path) { return IsMode(path, S_IFDIR); }
 
-bool FileSystem::Delete(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool FileSystem::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        Changed();
+        return true;
+    }
+    return errno == ENOENT;
+}
 
 bool FileSystem::CreateEmpty(const std::string& path) {
     if (faults.creates) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    return ::close(fd) == 0;
+    bool ok = ::close(fd) == 0;
+    Changed();
+    return ok;
 }
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadAll(const std::string& path, std::size_t limit, FileError* why) {
@@ -228,6 +244,7 @@ FileResult FileSystem::WriteAtomic(const std::string& path, std::span<const uint
     if (FileResult written = WriteTemporary(path, bytes, temporary); !written) return written;
     if (FileResult placed = RenameIntoPlace(temporary, path); !placed) return placed;
     // From here the new content is in place; a failure only says it may not survive a power cut.
+    Changed();
     if (!SyncDirectory(DirectoryOf(path))) return Failure(errno);
     return {};
 }
@@ -266,8 +283,10 @@ FileResult AtomicBatch::Commit() {
     if (!failed) return failed;
     FileResult result;
     std::vector<std::string> directories;
+    bool changed = false;
     for (Step& step : steps) {
         if (result) {
+            changed = true;
             if (step.temporary.empty()) {
                 if (::unlink(step.path.c_str()) != 0 && errno != ENOENT) result = Failure(errno);
             } else {
@@ -281,6 +300,8 @@ FileResult AtomicBatch::Commit() {
     }
     std::sort(directories.begin(), directories.end());
     directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
+    // Told once for the whole batch, so that the browser build copies the files together.
+    if (changed) Changed();
     for (const std::string& directory : directories)
         if (!SyncDirectory(directory) && result) result = Failure(errno);
     steps.clear();

@@ -57,6 +57,12 @@ public:
     // Removes what WriteAtomic leaves behind when its process is killed half-way: temporary files in
     // `directory` whose writing process is gone. Returns how many were removed.
     static int RemoveStaleTemporaries(const std::string& directory);
+
+    // Told after every file that was replaced, created or deleted (once for a committed batch).
+    // The browser build keeps its files in memory and copies them to the browser's storage when
+    // told; the desktop sets none.
+    using ChangeListener = void (*)();
+    static void SetChangeListener(ChangeListener listener);
 };
 
 // Several files replaced together: every new content is written and flushed to a temporary file

@@ -1,9 +1,10 @@
 #include "engine/reflect/ComponentType.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <stdexcept>
+
+#include "engine/core/CharConv.h"
 
 namespace dh {
 
@@ -19,7 +20,7 @@ std::string_view ArgKindName(ArgKind kind) {
 
 float ParseFloatArgument(const std::string& text) {
     float v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto r = FromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw FieldError("expected a number as argument, got \"" + text + "\"");
     return v;
@@ -27,7 +28,7 @@ float ParseFloatArgument(const std::string& text) {
 
 int ParseIntArgument(const std::string& text) {
     int v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto r = FromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw FieldError("expected a whole number as argument, got \"" + text + "\"");
     return v;

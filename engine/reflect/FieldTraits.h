@@ -1,5 +1,4 @@
 #pragma once
-#include <charconv>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/core/CharConv.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/LoadContext.h"
@@ -22,13 +22,6 @@ using Json = nlohmann::json;
 
 // The name a component type is registered under; defined with the registry.
 std::string RegisteredTypeName(const std::type_info& type);
-
-// Shortest text that reads back as the same float.
-inline std::string FloatToString(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 // How one kind of field is read from a scene file, printed by the console and named in listings.
 // Every specialisation offers Kind, FromJson, ToString and Bind (which tells a handle the name of

@@ -1,12 +1,25 @@
 #include "engine/save/Nrbf.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 
 namespace dh::nrbf {
 namespace {
+
+// A float's IEEE bits and back (std::bit_cast, which the web build's library lacks).
+int32_t BitsOf(float f) {
+    int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FloatOfBits(int32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 constexpr uint8_t kSerializedStreamHeader = 0x00;
 constexpr uint8_t kClassWithMembersAndTypes = 0x05;
@@ -72,7 +85,7 @@ void PutString(std::vector<uint8_t>& out, std::string_view s) {
 void PutValue(std::vector<uint8_t>& out, const Value& v) {
     if (auto* b = std::get_if<bool>(&v)) PutByte(out, *b ? 1 : 0);
     else if (auto* i = std::get_if<int32_t>(&v)) PutInt32(out, *i);
-    else PutInt32(out, std::bit_cast<int32_t>(std::get<float>(v)));
+    else PutInt32(out, BitsOf(std::get<float>(v)));
 }
 
 // Shows bytes from the file in an error message without letting control characters through.
@@ -175,7 +188,7 @@ public:
         case PrimitiveType::Single: {
             int32_t v;
             if (!ReadInt32(v, field)) return false;
-            out = std::bit_cast<float>(v);
+            out = FloatOfBits(v);
             return true;
         }
         }

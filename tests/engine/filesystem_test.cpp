@@ -196,5 +196,41 @@ TEST_F(FileSystemTest, ABatchReplacesEveryFileOrNoneWhateverTheDeviceRefuses) {
     EXPECT_EQ(FileSystem::ReadAll(b), Bytes(""));
 }
 
+int changes = 0;
+
+// The browser build persists its files when told of a change: every change that went through
+// tells, and nothing that failed does.
+TEST_F(FileSystemTest, EveryChangeThatWentThroughTellsTheListener) {
+    changes = 0;
+    FileSystem::SetChangeListener([] { ++changes; });
+    const std::string path = dir.Path("Save.dat");
+    EXPECT_TRUE(FileSystem::WriteAtomic(path, Bytes("one")));
+    EXPECT_EQ(changes, 1);
+    WriteFault::FailRenamesForTesting(true);
+    EXPECT_FALSE(FileSystem::WriteAtomic(path, Bytes("two")));
+    WriteFault::FailRenamesForTesting(false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(FileSystem::CreateEmpty(dir.Path("Empty.dat")));
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(FileSystem::Delete(path));
+    EXPECT_TRUE(FileSystem::Delete(path));  // nothing left to delete: no change
+    EXPECT_EQ(changes, 3);
+    {
+        AtomicBatch batch;  // a save's files: told once, when they are all in place
+        batch.Write(dir.Path("a"), Bytes("a"));
+        batch.Write(dir.Path("b"), Bytes("b"));
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(changes, 4);
+    WriteFault::FailWritesAfterForTesting(0);
+    {
+        AtomicBatch batch;
+        batch.Write(dir.Path("a"), Bytes("full"));
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(changes, 4);
+    FileSystem::SetChangeListener(nullptr);
+}
+
 }  // namespace
 }  // namespace dh

@@ -76,6 +76,12 @@ test('the phone page plays, saves and pauses', async (t) => {
     await h.until(page, 'scene', (s) => /^scene 1 /.test(s), 'floor 1');
     await h.frames(page, 5);
     assert.doesNotMatch(await h.run(page, 'log'), /^error:/m);
+    // A full-screen advertisement may greet the floor, as it would a player, and takes every touch
+    // until it is closed: wait for its close control and close it.
+    if (/screen=interstitial/.test(await h.run(page, 'ad status'))) {
+      await h.until(page, 'ad status', (s) => s.includes('interstitial(closable)'), 'a closable advertisement');
+      await h.run(page, 'ad interstitial close');
+    }
   });
 
   let saved;

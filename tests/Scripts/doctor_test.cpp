@@ -365,7 +365,9 @@ TEST_F(DoctorTest, AShutDoorIsNeverPassed) {
         for (frame = 0; frame < 600 && DoctorAt().z < 3; ++frame) {
             engine->Frame();
             broke = broke || Doctor().Breaking();
-            if (!Door(0).open) ASSERT_LT(DoctorAt().z, 0.3f) << "through the shut leaf, frame " << frame;
+            if (!Door(0).open) {
+                ASSERT_LT(DoctorAt().z, 0.3f) << "through the shut leaf, frame " << frame;
+            }
         }
         EXPECT_TRUE(broke);
         EXPECT_TRUE(Door(0).open);

@@ -1,7 +1,7 @@
 #pragma once
 // Timed routines are C++20 coroutines. This is the one header of the project that includes
-// <coroutine>: the web build's standard library lacks it and has only the technical
-// specification's <experimental/coroutine>, whose names are brought into std here.
+// <coroutine>: the web build's standard library lacks it and has only the older
+// <experimental/coroutine>, whose names are brought into std here.
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else

@@ -92,7 +92,7 @@ RouteResult Play(const std::vector<std::string>& args, std::ostream& errorsTo) {
         auto engine = std::make_unique<dh::Engine>(config);
         dh::Console console(*engine, out);
         result.ok = dh::LoadStartScene(*engine, console, options);
-        result.ok = dh::RunCommands(console, options.commands, {}) && result.ok;
+        result.ok = dh::RunCommands(console, options.commands, {}, options.stopAtError) && result.ok;
         result.frames = engine->time.frameCount;
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);) {

@@ -105,6 +105,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             auto n = ParseNumber<int>(v);
             if (!n || *n < 1) throw UsageError("--frames expects a number of frames (1 or more), got \"" + v + "\"");
             line.frames = *n;
+        } else if (option == "--stop-at-error") {
+            flag(line.stopAtError);
         } else if (option == "-e") {
             line.commands.push_back({CommandSource::Kind::Command, reader.Value()});
         } else if (option == "--script") {
@@ -141,6 +143,7 @@ std::string Usage() {
            "  --frame-delta S    seconds per frame (default 1/60)\n"
            "  -e CMD             run a console command (repeatable)\n"
            "  --script FILE      run the commands of FILE, one a line; '#' starts a comment line\n"
+           "  --stop-at-error    end the commands at the first that fails (the exit code says so)\n"
            "  --screenshot FILE  window: after the commands, render the frames of --frames (default 1)\n"
            "                     and write the last one to FILE as a PNG, then exit\n"
            "  --frames N         window: render N frames after the commands, then exit\n"
@@ -158,6 +161,14 @@ std::string Usage() {
            "  active PATH                   print whether the object at PATH is active itself\n"
            "  scene                         print the current scene's index and name\n"
            "  log                           print the log lines written since the last `log`\n"
+           "  expect [PATH:]Type.field VALUE  fail unless the field prints as VALUE\n"
+           "  expect scene N                fail unless scene N is the current one\n"
+           "  milestone TEXT                print TEXT with the frame count and the game time\n"
+           "  walkto PATH [RADIUS]          walk there with the joystick along the navigation mesh\n"
+           "  lookat PATH                   turn the view to the object with drags on the look area\n"
+           "  tap PATH                      tap the shown button at PATH through the pointer\n"
+           "  waitfor PATH active|inactive S  step frames until the object is so, at most S seconds\n"
+           "  include FILE                  in a script: run FILE, relative to the script's folder\n"
            "  screenshot FILE               window: write the current picture to FILE as a PNG\n"
            "\n"
            "A PATH with spaces may be written as is, or quoted: set \"Canvas/Save Button:Button.interactable\" false\n";

@@ -28,6 +28,7 @@ struct CommandLine {
     uint32_t seed = 0;
     double frameDelta = 1.0 / 60.0;
     std::vector<CommandSource> commands;  // -e and --script, in the order given
+    bool stopAtError = false;             // end the commands at the first that fails
     // Window mode only: render `frames` frames (after the commands), write the last one as a
     // PNG to `screenshot` and exit. `frames` alone runs that many frames and exits.
     std::string screenshot;

@@ -1,6 +1,7 @@
 #include "app/console/Console.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,13 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+// Game time to a tenth of a second, the way a person reads a stopwatch.
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
 }  // namespace
 
 Console::Console(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -138,6 +146,8 @@ void Console::Dispatch(std::string_view command, std::string_view rest) {
     if (command == "active") return Active(rest);
     if (command == "scene") return SceneInfo(rest);
     if (command == "log") return PrintLog(rest);
+    if (command == "expect") return Expect(rest);
+    if (command == "milestone") return Milestone(rest);
     if (input_.Run(command, rest)) return;
     if (hands_.Run(command, rest)) return;
     if (ads_.Run(command, rest)) return;
@@ -234,6 +244,34 @@ void Console::SceneInfo(std::string_view rest) {
 void Console::PrintLog(std::string_view rest) {
     ExpectNoArgument("log", rest);
     for (const std::string& line : engine_.log.TakeNew()) out_ << OneLine(line) << '\n';
+}
+
+void Console::Expect(std::string_view rest) {
+    auto [first, after] = SplitWord(rest);
+    if (first == "scene") {
+        int index = -1;
+        auto r = FromChars(after.data(), after.data() + after.size(), index);
+        if (after.empty() || r.ec != std::errc() || r.ptr != after.data() + after.size())
+            throw CommandError("expect scene needs a scene index, got \"" + std::string(after) + "\"");
+        const Scene& scene = engine_.CurrentScene();
+        if (scene.buildIndex != index)
+            throw CommandError("expected scene " + std::to_string(index) + ", but scene " +
+                               std::to_string(scene.buildIndex) + " " + scene.name + " is playing");
+        return;
+    }
+    auto [targetText, expected] = SplitTargetAndValue(rest);
+    FieldTarget target = ResolveField(targetText);
+    if (expected.empty()) throw CommandError("expect " + std::string(targetText) + " needs a value");
+    const std::string actual = OneLine(target.field->toString(*target.component));
+    if (actual != Unquote(expected))
+        throw CommandError("expected " + std::string(targetText) + " = " + std::string(Unquote(expected)) + ", got " +
+                           actual);
+}
+
+void Console::Milestone(std::string_view rest) {
+    if (rest.empty()) throw CommandError("milestone needs a text");
+    out_ << "milestone: " << OneLine(rest) << " (frame " << engine_.time.frameCount << ", "
+         << FormatSeconds(engine_.time.time) << " s)\n";
 }
 
 Console::FieldTarget Console::ResolveField(std::string_view target) {

@@ -58,6 +58,8 @@ private:
     void Active(std::string_view rest);
     void SceneInfo(std::string_view rest);
     void PrintLog(std::string_view rest);
+    void Expect(std::string_view rest);
+    void Milestone(std::string_view rest);
 
     FieldTarget ResolveField(std::string_view target);
     GameObject& ObjectAt(std::string_view path);

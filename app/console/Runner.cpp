@@ -42,21 +42,52 @@ private:
     std::string path_;
 };
 
+// How deep `include` may nest: far more than a route needs, and it stops a script including itself.
+constexpr int kMaxIncludeDepth = 16;
+
+// What the lines of the commands run so far share: the window's picture taker, whether the run
+// ends at the first failed command, and whether it has failed.
+struct ScriptRun {
+    Console& console;
+    const ScreenshotTaker& screenshot;
+    bool stopAtError = false;
+    bool failed = false;
+
+    bool Done() const { return console.QuitRequested() || (stopAtError && failed); }
+};
+
+bool RunScript(ScriptRun& run, const std::filesystem::path& file, int depth);
+
 // The `screenshot FILE` command belongs to the window, not to the console: the console knows
-// nothing of pictures. Other lines go to the console.
-bool ExecuteLine(Console& console, std::string_view line, const ScreenshotTaker& screenshot) {
-    auto [command, argument] = commandtext::SplitWord(line);
+// nothing of pictures; `include FILE` belongs to the scripts, whose folder its path is relative to.
+// Other lines go to the console.
+bool ExecuteLine(ScriptRun& run, std::string_view line, const std::filesystem::path& scriptFolder, int depth) {
+    Console& console = run.console;
+    auto [command, argument] = commandtext::SplitWord(commandtext::Trim(line));
+    if (command == "include") {
+        std::string file(commandtext::Unquote(argument));
+        if (file.empty()) {
+            console.PrintError("usage: include FILE");
+            return false;
+        }
+        if (depth >= kMaxIncludeDepth) {
+            console.PrintError("include " + file + ": scripts nest deeper than " + std::to_string(kMaxIncludeDepth) +
+                               " (does a script include itself?)");
+            return false;
+        }
+        return RunScript(run, scriptFolder / file, depth + 1);
+    }
     if (command != "screenshot") return console.Execute(line);
     std::string file(commandtext::Unquote(argument));
     if (file.empty()) {
         console.PrintError("usage: screenshot FILE");
         return false;
     }
-    if (!screenshot) {
+    if (!run.screenshot) {
         console.PrintError("screenshot needs the game window; run without --headless");
         return false;
     }
-    std::string error = screenshot(file);
+    std::string error = run.screenshot(file);
     if (!error.empty()) {
         console.PrintError(error);
         return false;
@@ -65,15 +96,19 @@ bool ExecuteLine(Console& console, std::string_view line, const ScreenshotTaker&
 }
 
 // Runs a script's lines; false when one failed or the script cannot be read.
-bool RunScript(Console& console, const std::string& file, const ScreenshotTaker& screenshot) {
+bool RunScript(ScriptRun& run, const std::filesystem::path& file, int depth) {
     std::ifstream in(file);
     if (!in) {
-        console.PrintError("cannot read the script \"" + file + "\"");
+        run.console.PrintError("cannot read the script \"" + file.string() + "\"");
         return false;
     }
     bool ok = true;
     std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) ok = ExecuteLine(console, line, screenshot) && ok;
+    while (!run.Done() && std::getline(in, line)) {
+        if (ExecuteLine(run, line, file.parent_path(), depth)) continue;
+        ok = false;
+        run.failed = true;
+    }
     return ok;
 }
 
@@ -95,15 +130,16 @@ bool LoadStartScene(Engine& engine, Console& console, const CommandLine& options
     return ok;
 }
 
-bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot) {
-    bool ok = true;
+bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot,
+                 bool stopAtError) {
+    ScriptRun run{console, screenshot, stopAtError};
     for (const CommandSource& source : commands) {
-        if (console.QuitRequested()) break;
-        bool done = source.kind == CommandSource::Kind::Command ? ExecuteLine(console, source.text, screenshot)
-                                                                : RunScript(console, source.text, screenshot);
-        ok = done && ok;
+        if (run.Done()) break;
+        bool done = source.kind == CommandSource::Kind::Command ? ExecuteLine(run, source.text, {}, 0)
+                                                                : RunScript(run, source.text, 0);
+        if (!done) run.failed = true;
     }
-    return ok;
+    return !run.failed;
 }
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
@@ -130,7 +166,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     Console console(*engine, out);
     bool ok = LoadStartScene(*engine, console, options);
 
-    ok = RunCommands(console, options.commands, {}) && ok;
+    ok = RunCommands(console, options.commands, {}, options.stopAtError) && ok;
     out.flush();
     return ok ? kExitOk : kExitFailed;
 }

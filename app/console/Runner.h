@@ -27,9 +27,12 @@ bool LoadStartScene(Engine& engine, Console& console, const CommandLine& options
 
 // Writes the current picture for the `screenshot FILE` command: an empty result, or the error.
 using ScreenshotTaker = std::function<std::string(const std::string& file)>;
-// Runs the -e commands and scripts in order until one asks to quit; `screenshot` lines go to the
-// taker, and without one (a headless run) they fail. False when any command failed.
-bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot);
+// Runs the -e commands and scripts in order until one asks to quit (or, with `stopAtError`, until
+// one fails); `screenshot` lines go to the taker, and without one (a headless run) they fail;
+// `include FILE` runs another script, its path relative to the including script's folder.
+// False when any command failed.
+bool RunCommands(Console& console, const std::vector<CommandSource>& commands, const ScreenshotTaker& screenshot,
+                 bool stopAtError);
 
 // The game's window, for a program that has one: it gets the parsed options and returns the
 // exit code.

@@ -29,7 +29,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         std::string message;
         return game->Screenshot(file, message) ? std::string() : message;
     };
-    ok = RunCommands(console, options.commands, screenshot) && ok;
+    ok = RunCommands(console, options.commands, screenshot, options.stopAtError) && ok;
 
     bool scripted = !options.screenshot.empty() || options.frames > 0;
     if (scripted && !console.QuitRequested()) {

@@ -14,7 +14,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOptionAndKeepsCommandsInOrder) {
     CommandLine line = ParseCommandLine({"--headless", "--scene", "2", "--seed=42", "--frame-delta", "0.1", "-e",
                                          "frames 1", "--script", "s.txt", "-e", "--not-an-option", "--data-dir", "d",
-                                         "--scene-dir=sd"});
+                                         "--scene-dir=sd", "--stop-at-error"});
     EXPECT_TRUE(line.headless);
     EXPECT_FALSE(line.help);
     EXPECT_EQ(line.sceneIndex, 2);
@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryOptionAndKeepsCommandsInOrder) {
     EXPECT_DOUBLE_EQ(line.frameDelta, 0.1);
     EXPECT_EQ(line.dataDir, "d");
     EXPECT_EQ(line.sceneDir, "sd");
+    EXPECT_TRUE(line.stopAtError);
     using K = CommandSource::Kind;
     ASSERT_EQ(line.commands.size(), 3u);
     EXPECT_EQ(line.commands[0].kind, K::Command);

@@ -146,6 +146,12 @@ TEST_F(ConsoleTest, CommandsPrintTheirResults) {
           "seconds 0.001", "frames 0", "seconds 0", "get TestConsoleProbe.updates"},
          {"TestConsoleProbe.updates = 3", "TestConsoleProbe.updates = 33", "TestConsoleProbe.updates = 34"}},
         {{"  # a comment", "", "get TestConsoleProbe.count  "}, {"TestConsoleProbe.count = 3"}},
+        // A passed expectation prints nothing; a milestone says when it was reached.
+        {{"expect TestConsoleProbe.count 3", "expect Canvas/Save Button:Button.interactable true",
+          "expect TestConsoleProbe.label \"first\"", "expect scene -1"},
+         {}},
+        {{"milestone start", "frames 30", "milestone half a second in"},
+         {"milestone: start (frame 0, 0.0 s)", "milestone: half a second in (frame 30, 0.5 s)"}},
         // Quitting ends the run: no further frames, no further commands.
         {{"set TestConsoleProbe.quitAtUpdate 5", "frames 100", "get TestConsoleProbe.updates"}, {}},
         {{"call TestConsoleProbe.Leave", "get TestConsoleProbe.count"}, {}},
@@ -179,6 +185,11 @@ TEST_F(ConsoleTest, AFailingCommandPrintsOneErrorLineAndTheRunGoesOnButFails) {
         {"frames two", "frames expects"},
         {"seconds soon", "seconds expects"},
         {"scene 2", "takes no argument"},
+        {"expect TestConsoleProbe.count 4", "expected TestConsoleProbe.count = 4, got 3"},
+        {"expect TestConsoleProbe.count", "needs a value"},
+        {"expect scene 2", "expected scene 2, but scene -1 consoleTest is playing"},
+        {"expect scene two", "expect scene needs a scene index"},
+        {"milestone", "milestone needs a text"},
         {"dance", "unknown command \"dance\""},
     };
     for (const auto& [command, message] : cases) {
@@ -289,6 +300,32 @@ TEST_F(ConsoleTest, ScriptsAndCommandsRunInTheOrderGiven) {
                                                  "error: cannot read the script \"" + dir.Path("absent.txt") + "\"",
                                                  "TestConsoleProbe.count = 12"}));
     EXPECT_EQ(r.code, kExitFailed);
+}
+
+// A route is a script of scripts: `include` runs another one relative to the including script's
+// folder, and --stop-at-error ends the whole run at the first failed step, however deep.
+TEST_F(ConsoleTest, ScriptsIncludeScriptsAndCanStopAtTheFirstFailure) {
+    std::filesystem::create_directories(dir.Path("route/parts"));
+    WriteFile(dir.Path("route/all.txt"), "include parts/one.txt\nget TestConsoleProbe.count\n");
+    WriteFile(dir.Path("route/parts/one.txt"),
+              "call TestConsoleProbe.Add 1\nexpect TestConsoleProbe.count 5\ncall TestConsoleProbe.Add 1\n");
+    WriteFile(dir.Path("route/self.txt"), "include self.txt\n");
+    using K = CommandSource::Kind;
+    options.commands = {{K::ScriptFile, dir.Path("route/all.txt")}, {K::Command, "get TestConsoleProbe.count"}};
+    RunResult r = Run();
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"error: expected TestConsoleProbe.count = 5, got 4",
+                                                 "TestConsoleProbe.count = 5", "TestConsoleProbe.count = 5"}));
+    EXPECT_EQ(r.code, kExitFailed);
+
+    options.stopAtError = true;
+    r = Run();
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"error: expected TestConsoleProbe.count = 5, got 4"}));
+    EXPECT_EQ(r.code, kExitFailed);
+
+    options.commands = {{K::ScriptFile, dir.Path("route/self.txt")}};
+    r = Run();
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_THAT(r.lines[0], ::testing::HasSubstr("scripts nest deeper than 16"));
 }
 
 TEST_F(ConsoleTest, SettingsReachTheEngine) {

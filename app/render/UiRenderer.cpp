@@ -1,6 +1,7 @@
 #include "app/render/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,12 @@ UiRenderer::ShapeStyle StyleOf(const Sprite* sprite, float scale) {
     s.border = Number(sprite->data, "border", 0) * scale;
     s.thickness = Number(sprite->data, "thickness", 8) * scale;
     return s;
+}
+
+// How far the element is turned in the screen's plane: its right axis against the screen's.
+float ScreenAngleOf(const GameObject& o) {
+    const Vector3 right = o.transform.Rotation() * Vector3::Right();
+    return std::atan2(right.y, right.x);
 }
 
 bool IsJoystickHandle(const GameObject& o) {
@@ -95,8 +102,18 @@ void UiRenderer::Upload(const float* vertices, std::size_t count) {
 
 void UiRenderer::Shape(const UIRect::ScreenRect& r, Color color, const ShapeStyle& style) {
     if (color.a <= 0.001f && style.borderColor.a <= 0.001f) return;
-    const float v[] = {r.min.x, r.min.y, 0, 0, r.max.x, r.min.y, 1, 0, r.max.x, r.max.y, 1, 1,
-                       r.min.x, r.min.y, 0, 0, r.max.x, r.max.y, 1, 1, r.min.x, r.max.y, 0, 1};
+    float v[] = {r.min.x, r.min.y, 0, 0, r.max.x, r.min.y, 1, 0, r.max.x, r.max.y, 1, 1,
+                 r.min.x, r.min.y, 0, 0, r.max.x, r.max.y, 1, 1, r.min.x, r.max.y, 0, 1};
+    if (style.angle != 0) {
+        // The corners turn; the shape's coordinates go with them, so rounded ends stay round.
+        const Vector2 c = r.Center();
+        const float cs = std::cos(style.angle), sn = std::sin(style.angle);
+        for (std::size_t i = 0; i < std::size(v); i += 4) {
+            const float x = v[i] - c.x, y = v[i + 1] - c.y;
+            v[i] = c.x + x * cs - y * sn;
+            v[i + 1] = c.y + x * sn + y * cs;
+        }
+    }
     Upload(v, std::size(v));
     glUniform1i(uShape_, style.shape);
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
@@ -179,6 +196,7 @@ void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
                 style.shape = 1;
                 color = {color.r * 1.6f, color.g * 1.6f, color.b * 1.6f, color.a * 0.7f};
             }
+            style.angle = ScreenAngleOf(o);
             Shape(*rect, color, style);
         }
         if (slider && slider->enabled && rect) {

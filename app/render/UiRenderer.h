@@ -27,6 +27,7 @@ public:
         int shape = 0;  // 0 rect, 1 circle, 2 ring, 3 triangle, 5 vignette, 6 splatter
         float radius = 0, border = 0, thickness = 0;
         Color borderColor = Color::Clear();
+        float angle = 0;  // radians, anticlockwise about the rectangle's centre (a clock's hand)
     };
 
     // Drawing of one's own over what is on the window (the advertisements do this): shapes and

@@ -64,6 +64,14 @@ struct Placement {
     UIRect::ScreenRect rect;  // when stretched
 };
 
+// An element's offset from its parent's centre, turned with the parent: a clock hand's needle
+// swings round the hand's pivot.
+Vector2 StepFromParent(const GameObject& o) {
+    Vector3 local = o.transform.localPosition;
+    if (const GameObject* parent = o.Parent()) local = parent->transform.Rotation() * local;
+    return {local.x, local.y};
+}
+
 // Whether an extent (reference pixels from the canvas's centre) reaches a reference edge.
 bool TouchesEdge(Vector2 low, Vector2 high, Vector2 refHalf) {
     constexpr float kEdge = 1;
@@ -92,7 +100,7 @@ Placement PlacementOf(const GameObject& object, Vector2 screen) {
     Vector2 offset{0, 0};
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         const GameObject* o = *it;
-        offset += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
+        offset += StepFromParent(*o);
         const UIRect* rect = o->GetComponent<UIRect>();
         if (!rect && o != &object) continue;
         Vector2 h = rect ? HalfSize(*rect) : Vector2(0, 0);
@@ -108,7 +116,7 @@ Placement PlacementOf(const GameObject& object, Vector2 screen) {
     if (group != &object) {
         Vector2 below{0, 0};
         for (const GameObject* o = &object; o != group; o = o->Parent())
-            below += Vector2(o->transform.localPosition.x, o->transform.localPosition.y);
+            below += StepFromParent(*o);
         p.offset = groupOffset + below;
     }
     Span x = FitAxis(groupOffset.x - half.x, groupOffset.x + half.x, refHalf.x, screenHalf.x, p.scale, safeInsets.left,

@@ -8,7 +8,9 @@ class GameObject;
 
 // The rectangle of a UI element. Its centre sits at the object's local position (x, y in the
 // canvas's reference pixels) relative to the centre of its parent element, or of the canvas for a
-// top-level element; `size` is its width and height in reference pixels. The canvas maps its
+// top-level element, turned with the parent's rotation (a needle swings round its hand's pivot);
+// `size` is its width and height in reference pixels. The renderer draws a turned element turned;
+// the hit test keeps its rectangle upright. The canvas maps its
 // reference resolution onto the screen with the aspect kept, at the scale that fits it.
 //
 // A screen of another shape than the reference (a 20:9 phone, a tall window) has room to spare

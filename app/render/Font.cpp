@@ -1,5 +1,6 @@
 #include "app/render/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -132,19 +133,24 @@ std::vector<std::string> Font::BreakLines(std::string_view text, float pixelSize
     return lines;
 }
 
-Font::Laid Font::Layout(std::string_view text, float pixelSize, float maxWidth, float centreX, float centreY) const {
+Font::Laid Font::Layout(std::string_view text, float pixelSize, float maxWidth, float centreX, float centreY,
+                        bool flushLeft) const {
     Laid laid;
     if (chars_.empty() || pixelSize <= 0) return laid;
     float k = pixelSize / kBakedPixels;
     float lineHeight = (ascent_ - descent_ + lineGap_) * k;
     std::vector<std::string> lines = BreakLines(text, pixelSize, maxWidth);
+    std::vector<float> widths;
+    for (const std::string& line : lines) {
+        widths.push_back(Measure(line, pixelSize));
+        laid.width = std::max(laid.width, widths.back());
+    }
     laid.height = lineHeight * static_cast<float>(lines.size());
-    // The block is centred; each line is centred within it.
+    // The block is centred; each line is centred within it, or starts at its left edge.
     float top = centreY + laid.height * 0.5f;
+    float left = centreX - (maxWidth > 0 ? maxWidth : laid.width) * 0.5f;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        float width = Measure(lines[n], pixelSize);
-        if (width > laid.width) laid.width = width;
-        float x = centreX - width * 0.5f;
+        float x = flushLeft ? left : centreX - widths[n] * 0.5f;
         float baseline = top - lineHeight * static_cast<float>(n) - ascent_ * k - lineGap_ * k * 0.5f;
         for (char32_t c : DecodeUtf8(lines[n])) {
             const PackedChar* p = Find(c);

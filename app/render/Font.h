@@ -35,8 +35,10 @@ public:
         float height = 0;  // all lines
     };
     // Lays the text out centred on `centre` with the given pixel size; lines wider than
-    // `maxWidth` (when positive) break at spaces, and '\n' always breaks.
-    Laid Layout(std::string_view text, float pixelSize, float maxWidth, float centreX, float centreY) const;
+    // `maxWidth` (when positive) break at spaces, and '\n' always breaks. Each line is centred, or
+    // with `flushLeft` starts at the left edge of the `maxWidth` box (of the widest line without one).
+    Laid Layout(std::string_view text, float pixelSize, float maxWidth, float centreX, float centreY,
+                bool flushLeft = false) const;
     // The width of one line of text at the given pixel size.
     float Measure(std::string_view text, float pixelSize) const;
 

@@ -125,9 +125,10 @@ void UiRenderer::Shape(const UIRect::ScreenRect& r, Color color, const ShapeStyl
     ++drawn_;
 }
 
-void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth) {
+void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth,
+                        bool flushLeft) {
     if (!font_ || !atlas_ || text.empty() || color.a <= 0.001f) return;
-    Font::Laid laid = font_->Layout(text, pixelSize, maxWidth, centre.x, centre.y);
+    Font::Laid laid = font_->Layout(text, pixelSize, maxWidth, centre.x, centre.y, flushLeft);
     if (laid.quads.empty()) return;
     std::vector<float>& v = textVertices_;
     v.clear();
@@ -218,7 +219,7 @@ void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
         if (text && text->enabled) {
             Vector2 centre = rect ? rect->Center() : layout.Centre(o);
             float width = rect && o.GetComponent<UIRect>() ? rect->Size().x : 0;
-            TextAt(text->text, text->fontSize * scale, text->color, centre, width);
+            TextAt(text->text, text->fontSize * scale, text->color, centre, width, text->alignment == TextAlignment::Left);
         }
     }
     End();

@@ -34,7 +34,8 @@ public:
     // texts in screen pixels between Begin and End.
     void Begin(Vector2 screen);
     void Shape(const UIRect::ScreenRect& rect, Color color, const ShapeStyle& style);
-    void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth);
+    void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth,
+                bool flushLeft = false);
     void End();
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/reflect/FieldTraits.h"
 
 namespace dh {
 
@@ -22,11 +23,24 @@ public:
     Color color = Color::White();
 };
 
+// How a text's lines sit in its box: each centred (a label, a caption), or flush with the box's
+// left edge (a letter, a page of the notebook).
+enum class TextAlignment { Center, Left };
+
 class Text : public Component {
 public:
     std::string text;
     Color color = Color::White();
     float fontSize = 32;
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+template <>
+struct FieldTraits<TextAlignment> {
+    static std::string Kind() { return "TextAlignment"; }
+    static void FromJson(TextAlignment& a, const Json& j, LoadContext&, const std::string&);
+    static std::string ToString(const TextAlignment& a) { return a == TextAlignment::Left ? "left" : "center"; }
+    static void Bind(TextAlignment&, const std::string&) {}
 };
 
 class Slider : public Component {

@@ -248,11 +248,15 @@ void HandsCommands::WalkTo(std::string_view rest) {
     if (!stick || !stick->GetComponent<UIRect>()) throw CommandError("no active on-screen joystick in the scene");
 
     NavMeshPath route;
+    // The corner the body walks to: the path's first corner is where the body stood.
+    std::size_t next = 1;
     auto plan = [&] {
         NavMeshPath fresh;
         if (NavMesh::CalculatePath(Player().transform.Position(), Target(path).transform.Position(),
-                                   kSearchExtents, NavMesh::AllAreas, fresh))
+                                   kSearchExtents, NavMesh::AllAreas, fresh)) {
             route = std::move(fresh);
+            next = 1;
+        }
     };
     plan();
     if (route.corners.empty())
@@ -282,15 +286,14 @@ void HandsCommands::WalkTo(std::string_view rest) {
         if (Flat(at, goal) <= radius) return letGo();
         if (frame > 0 && frame % kReplanFrames == 0) plan();
 
-        // The first corner not yet reached; the last is the end of the path.
-        corner = route.corners.back();
-        for (const Vector3& c : route.corners)
-            if (Flat(c, at) > 0.3f) {
-                corner = c;
-                break;
-            }
-        // At the end of a path that stops short of the target, head for the target itself.
-        if (Flat(corner, at) <= 0.3f) corner = goal;
+        // Corners once reached stay behind: a body a step past one must not turn back for it.
+        const std::size_t last = route.corners.size() - 1;
+        while (next < last && Flat(route.corners[next], at) <= 0.3f) ++next;
+        corner = route.corners[std::min(next, last)];
+        // At the end of the path, or past the end of one that stops short of the target (a door
+        // that stands open but counts as locked), head for the target itself.
+        const Vector3 end = route.corners[last];
+        if (Flat(end, at) <= 0.3f || (!route.complete && Flat(at, goal) <= Flat(end, goal))) corner = goal;
         Vector3 toward(corner.x - at.x, 0, corner.z - at.z);
         // The stick walks the body along its own axes, so the tilt is the corner seen from the body.
         Vector2 tilt(Vector3::Dot(toward, body.transform.Right()), Vector3::Dot(toward, body.transform.Forward()));
@@ -307,9 +310,11 @@ void HandsCommands::WalkTo(std::string_view rest) {
             stickDown = true;
         } else {
             // The view turns toward the corner once the stick is held, so the look finger takes
-            // the second place in the touch list, as a player's right thumb does.
+            // the second place in the touch list, as a player's right thumb does. While a scare
+            // takes the view (the look area is hidden) the thumb comes off and the walk goes on.
             float off = 0;
-            Look(look, LookStep(corner, false, off));
+            if (LookArea(engine_.CurrentScene())) Look(look, LookStep(corner, false, off));
+            else Lift(look);
         }
         InputFeed::FingerMove(kStickFinger, stickAt);
         stepFrames_(1);

@@ -335,6 +335,18 @@ TEST_F(PincodeTest, TheTrapShutsTheDoorBehindThePlayerAndSlamsOnce) {
     EXPECT_FALSE(Aud("Lock").isPlaying());
 }
 
+// A floor reloaded after the keypad has unlocked the door keeps the door's record but arms the
+// trap again: walking back in leaves the unlocked door standing open.
+TEST_F(PincodeTest, AnArmedTrapLeavesItsUnlockedDoorOpen) {
+    DoorScr& door = Get<DoorScr>("TrapDoor");
+    door.close = false;
+    Walk("Player", At("Trap"));
+    engine->Frames(60);
+    EXPECT_TRUE(door.open);
+    EXPECT_TRUE(Shown("Trap"));
+    EXPECT_FALSE(Get<PincodeScr>("Lock").once);
+}
+
 TEST_F(PincodeTest, ATrapDoorTurnedLessThanTheShutLineAtTheStartDisarmsTheTrapAtOnce) {
     struct Case {
         float yaw;

@@ -45,15 +45,18 @@ TEST_F(SaveRestoreTest, WithoutAGeneralSaveTheFloorKeepsItsSceneStateEvenWithASn
     EXPECT_EQ(LogLines("Lvl1 Loaded"), 0);
 }
 
-TEST_F(SaveRestoreTest, AMissingOrBrokenSnapshotAppliesOnlyTheGeneralSaveAndNoLanding) {
+// A floor not saved since the new game (no snapshot, or an empty one) still lands the player and
+// uses up the mark; a damaged snapshot leaves the floor, the player and the marks as they were.
+TEST_F(SaveRestoreTest, AMissingOrBrokenSnapshotAppliesOnlyTheGeneralSaveAndALandingOnlyWhenNeverSaved) {
     const std::size_t L = kSaveLibraryName.size();
     struct Case {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> damage;  // null: the snapshot is deleted
+        bool neverSaved = false;
     };
     const std::vector<Case> cases = {
-        {"missing", nullptr},
-        {"zero length", [](auto& bytes) { bytes.clear(); }},
+        {"missing", nullptr, true},
+        {"zero length", [](auto& bytes) { bytes.clear(); }, true},
         {"cut inside its last record", [](auto& bytes) { bytes.pop_back(); }},
         {"last record of another class", [&](auto& bytes) {
              // The last slot is an Object; a Number of the same size stands in its place.
@@ -67,7 +70,10 @@ TEST_F(SaveRestoreTest, AMissingOrBrokenSnapshotAppliesOnlyTheGeneralSaveAndNoLa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Coming back up the stairs from the third floor would move the player to the landing.
-        ASSERT_NO_FATAL_FAILURE(SaveChangedFloor(1, [&] { Saver().lvl3 = true; }));
+        ASSERT_NO_FATAL_FAILURE(SaveChangedFloor(1, [&] {
+            Saver().lvl3 = true;
+            Saver().lvl1 = false;
+        }));
         std::vector<uint8_t> snapshot = Bytes(SaveFiles::kFloor[0]);
         if (c.damage) {
             c.damage(snapshot);
@@ -76,11 +82,12 @@ TEST_F(SaveRestoreTest, AMissingOrBrokenSnapshotAppliesOnlyTheGeneralSaveAndNoLa
             ASSERT_TRUE(FileSystem::Delete(SaveFiles::Path(SaveFiles::kFloor[0])));
         }
         const int loadedBefore = LogLines("Lvl1 Loaded");
-        EXPECT_TRUE(test::Near(EnterAndPlacePlayer(1), start));
+        EXPECT_TRUE(test::Near(EnterAndPlacePlayer(1), c.neverSaved ? kFirstFloorLanding : start));
         EXPECT_TRUE(GeneralApplied());
         EXPECT_FALSE(SnapshotApplied());
-        EXPECT_TRUE(Saver().lvl3);  // the general save's marks, untouched by a landing
-        EXPECT_FALSE(Saver().lvl1);
+        // The general save's marks, swapped by the landing or untouched without one.
+        EXPECT_EQ(Saver().lvl3, !c.neverSaved);
+        EXPECT_EQ(Saver().lvl1, c.neverSaved);
         EXPECT_EQ(LogLines("Lvl1 Loaded"), loadedBefore);
     }
 }
@@ -130,13 +137,23 @@ TEST_F(SaveRestoreTest, TheLandingPlacementMovesThePlayerAndSwapsTheMarks) {
     EXPECT_TRUE(Saver().lvl1);
 }
 
-TEST_F(SaveRestoreTest, TheFirstVisitOfTheThirdFloorAfterANewGameKeepsItsStart) {
-    const Vector3 start = EnterAndPlacePlayer(3);
-    ASSERT_NO_FATAL_FAILURE(SaveChangedFloor(1, [&] { Saver().lvl1 = true; }));
+// The first visit of the third floor after a new game lands at the arrival point and uses the
+// mark up, so that a save made during the visit reloads where it was made.
+TEST_F(SaveRestoreTest, TheFirstVisitOfTheThirdFloorAfterANewGameLandsAndUsesUpTheMark) {
+    ASSERT_NO_FATAL_FAILURE(SaveChangedFloor(1, [&] {
+        Saver().lvl1 = true;
+        auto& arrival = FieldComponent<PlayerInfoScr>("playerPos3Fl");
+        arrival.tpPosX = 2.25f, arrival.tpPosY = 1.5f, arrival.tpPosZ = -3.75f;
+    }));
     WriteBytes(SaveFiles::kFloor[2], {});  // as a new game leaves it
-    EXPECT_TRUE(test::Near(EnterAndPlacePlayer(3), start));
+    EXPECT_TRUE(test::Near(EnterAndPlacePlayer(3), {2.25f, 1.5f, -3.75f}));
     EXPECT_TRUE(GeneralApplied());
-    EXPECT_TRUE(Saver().lvl1);
+    EXPECT_FALSE(Saver().lvl1);
+    EXPECT_TRUE(Saver().lvl3);
+
+    FieldObject("player").transform.SetPosition({4.5f, 1.5f, -6.25f});
+    Saver().Save();
+    EXPECT_TRUE(test::Near(EnterAndPlacePlayer(3), {4.5f, 1.5f, -6.25f}));
 }
 
 TEST_F(SaveRestoreTest, RestartLoadsTheSavedSceneOnlyFromAReadableGeneralSave) {

@@ -114,6 +114,22 @@ TEST_F(HandsOnTheUpperFloor, LookAtTurnsTheViewOntoTheObjectAndLeavesItThere) {
     EXPECT_THAT(printed, ElementsAre("error: no object at path \"Nowhere\""));
 }
 
+// In the cellars the central passage takes the view for Nora's run and hides the look area; a
+// walk up the passage holds the stick through it and arrives once the view is given back.
+TEST(HandsInTheCellars, AWalkGoesOnThroughAForcedLook) {
+    InputFeed::Reset();
+    test::TempDirectory data;
+    Engine engine(EngineConfig{DARKHOUSE_SCENE_DIR, data.Path("data"), 0});
+    ASSERT_TRUE(engine.LoadNow(3)) << engine.LastLoadError();
+    engine.Frame();
+    std::ostringstream out;
+    Console console(engine, out);
+    EXPECT_TRUE(console.Execute("walkto World/Doors/Door7/DoorTrigger")) << out.str();
+    EXPECT_FALSE(engine.CurrentScene().Find("World/GirlRun")->activeSelf()) << "the run was set off on the way";
+    EXPECT_TRUE(console.Execute("expect World/GirlLook:LookAtGirlScr.active false")) << out.str();
+    InputFeed::Reset();
+}
+
 // A button with another over it, and one switched off; each says why the tap missed it.
 const char* kButtonsScene = R"([
   {"name": "Shown", "active": true},

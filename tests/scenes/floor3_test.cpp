@@ -102,18 +102,15 @@ TEST_F(BasementTest, TheChainsDoorsGateTheMeshAndOpenedTheyJoinEveryPlaceItNeeds
     for (const Place& p : kCellars) EXPECT_TRUE(Connected(Floor(kStairFoot), p.at)) << p.name;
 }
 
-// A first visit keeps the ground floor's landing mark (its snapshot is empty, so there is no
-// placement); a save made then writes the basement's own arrival holder, and the reload puts the
-// player at the stair foot, not where the save was made. The hatch's arrival lands as well.
+// A first visit lands at the stair foot and uses up the ground floor's landing mark, so that a
+// save made during it (in the coal cellar here; shut in the quiet room, where the stair foot
+// would leave the player outside its locked door) reloads where it was made. The hatch's arrival
+// lands as well.
 TEST_F(BasementTest, LandingsPutThePlayerOnAFloorThatHolds) {
     ASSERT_NO_FATAL_FAILURE(EnterFloor(kBasement));
     Saver().lvl1 = true;  // as the ground floor's stair leaves the general save
     Saver().Save();
     WriteBytes(SaveFiles::kFloor[kBasement - 1], {});  // as a new game leaves the basement
-    ASSERT_NO_FATAL_FAILURE(EnterFloor(kBasement));
-    EXPECT_TRUE(Saver().lvl1);
-    FieldObject("player").transform.SetPosition({7, -2.09f, -29});  // in the coal cellar
-    Saver().Save();
 
     auto expectLandingAt = [&](Vector3 landing) {
         ASSERT_NO_FATAL_FAILURE(EnterFloor(kBasement));
@@ -123,6 +120,10 @@ TEST_F(BasementTest, LandingsPutThePlayerOnAFloorThatHolds) {
         EXPECT_TRUE(test::Near(FieldObject("player").transform.Position(), landing, 0.05f));
     };
     expectLandingAt(kStairFoot);
+    const Vector3 coalCellar{7, -2.09f, -29};
+    FieldObject("player").transform.SetPosition(coalCellar);
+    Saver().Save();
+    expectLandingAt(coalCellar);
 
     auto& holder = FieldComponent<PlayerInfoScr>("playerPos3Fl");
     holder.tpPosX = kLadderFoot.x, holder.tpPosY = kLadderFoot.y, holder.tpPosZ = kLadderFoot.z;

@@ -19,9 +19,12 @@ constexpr float kNormalSmooth = 2;
 
 }  // namespace
 
-// The door shuts at its own rate, which the scene may set for the slam.
+// The door shuts at its own rate, which the scene may set for the slam. The trap springs only
+// while its door is still locked: a reload after the keypad has unlocked it finds the trap armed
+// again (the floor's save keeps the door, not the trap), and it must not shut the player in twice.
 void DoorCloseScr::OnTriggerEnter(Collider& other) {
-    if (prompt::ByName(other)) door->Require<DoorScr>().open = false;
+    DoorScr& trapDoor = door->Require<DoorScr>();
+    if (prompt::ByName(other) && trapDoor.close) trapDoor.open = false;
 }
 
 void DoorCloseScr::Update() {

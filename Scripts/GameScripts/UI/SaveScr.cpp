@@ -142,9 +142,12 @@ void SaveScr::Load() {
     haveBook = general->haveBook.active;
     lastDoorOpened = general->lastDoor.closed;
 
-    if (const char* floorFile = FloorFile(scene)) {
-        auto snapshot = SaveFiles::Open(floorFile);
-        if (!snapshot) return;
+    // A floor not saved since the new game (no snapshot, or the empty one a new game leaves) has
+    // nothing to restore, but its arrival is placed all the same and its landing mark used up:
+    // kept, it would send every later reload of this first visit back to the landing, whatever
+    // the save found (the quiet room's trap shut and locked with the player outside it).
+    auto snapshot = FloorFile(scene) ? SaveFiles::Open(FloorFile(scene)) : std::nullopt;
+    if (snapshot && !snapshot->AtEnd()) {
         std::span<const SnapshotSlot> table = FloorTable(scene);
         std::vector<SnapshotRecord> records;
         records.reserve(table.size());

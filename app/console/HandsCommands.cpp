@@ -17,6 +17,7 @@
 #include "engine/input/PointerDispatch.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -120,6 +121,14 @@ bool FreePointOn(Scene& scene, GameObject& area, Vector2& point) {
             }
         }
     return false;
+}
+
+// Where a body stands: the bottom of its walking capsule, or its position without one.
+Vector3 Feet(GameObject& body) {
+    Vector3 at = body.transform.Position();
+    if (const CharacterController* controller = body.GetComponent<CharacterController>())
+        at.y = controller->WorldBounds().min.y;
+    return at;
 }
 
 int LiveTouches() {
@@ -248,11 +257,19 @@ void HandsCommands::WalkTo(std::string_view rest) {
     if (!stick || !stick->GetComponent<UIRect>()) throw CommandError("no active on-screen joystick in the scene");
 
     NavMeshPath route;
+    std::size_t next = 0;  // the corner of the route walked toward
     auto plan = [&] {
+        // Both ends are looked for on the mesh at the height of the body's feet: from the body's
+        // middle, or a prompt's volume above the floor, the nearest mesh may be the top of the
+        // table beside it, an island nobody can walk onto.
+        Vector3 from = Feet(Player());
+        Vector3 to = Target(path).transform.Position();
+        to.y = std::min(to.y, from.y);
         NavMeshPath fresh;
-        if (NavMesh::CalculatePath(Player().transform.Position(), Target(path).transform.Position(),
-                                   kSearchExtents, NavMesh::AllAreas, fresh))
+        if (NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh)) {
             route = std::move(fresh);
+            next = 0;
+        }
     };
     plan();
     if (route.corners.empty())
@@ -282,13 +299,10 @@ void HandsCommands::WalkTo(std::string_view rest) {
         if (Flat(at, goal) <= radius) return letGo();
         if (frame > 0 && frame % kReplanFrames == 0) plan();
 
-        // The first corner not yet reached; the last is the end of the path.
-        corner = route.corners.back();
-        for (const Vector3& c : route.corners)
-            if (Flat(c, at) > 0.3f) {
-                corner = c;
-                break;
-            }
+        // The next corner not yet reached, never one behind: the body leaves a corner it has
+        // reached, and turning back to it would hold the body there. The last is the end of the path.
+        while (next + 1 < route.corners.size() && Flat(route.corners[next], at) <= 0.3f) ++next;
+        corner = route.corners[next];
         // At the end of a path that stops short of the target, head for the target itself.
         if (Flat(corner, at) <= 0.3f) corner = goal;
         Vector3 toward(corner.x - at.x, 0, corner.z - at.z);

@@ -17,6 +17,7 @@
 #include "engine/input/PointerDispatch.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -120,6 +121,14 @@ bool FreePointOn(Scene& scene, GameObject& area, Vector2& point) {
             }
         }
     return false;
+}
+
+// Where a body stands: the bottom of its walking capsule, or its position without one.
+Vector3 Feet(GameObject& body) {
+    Vector3 at = body.transform.Position();
+    if (const CharacterController* controller = body.GetComponent<CharacterController>())
+        at.y = controller->WorldBounds().min.y;
+    return at;
 }
 
 int LiveTouches() {
@@ -251,9 +260,14 @@ void HandsCommands::WalkTo(std::string_view rest) {
     // The corner the body walks to: the path's first corner is where the body stood.
     std::size_t next = 1;
     auto plan = [&] {
+        // Both ends are looked for on the mesh at the height of the body's feet: from the body's
+        // middle, or a prompt's volume above the floor, the nearest mesh may be the top of the
+        // table beside it, an island nobody can walk onto.
+        Vector3 from = Feet(Player());
+        Vector3 to = Target(path).transform.Position();
+        to.y = std::min(to.y, from.y);
         NavMeshPath fresh;
-        if (NavMesh::CalculatePath(Player().transform.Position(), Target(path).transform.Position(),
-                                   kSearchExtents, NavMesh::AllAreas, fresh)) {
+        if (NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh)) {
             route = std::move(fresh);
             next = 1;
         }

@@ -32,10 +32,11 @@ class HandsOnTheUpperFloor : public ::testing::Test {
 protected:
     void SetUp() override {
         InputFeed::Reset();
-        ASSERT_TRUE(engine->LoadNow(2)) << engine->LastLoadError();
+        ASSERT_TRUE(engine->LoadNow(Floor())) << engine->LastLoadError();
         engine->Frame();
         console = std::make_unique<Console>(*engine, out);
     }
+    virtual int Floor() const { return 2; }
     void TearDown() override {
         console.reset();
         InputFeed::Reset();
@@ -74,8 +75,12 @@ TEST_F(HandsOnTheUpperFloor, WalkToGoesRoundTheCornerAndTheDoorPromptIsWaitedFor
     EXPECT_FALSE(Do("tap " + prompt));
     EXPECT_THAT(printed, ElementsAre("error: button \"" + prompt + "\" is not shown"));
 
+    const long start = engine->time.frameCount;
     EXPECT_TRUE(Do("walkto World/Doors/Door3/DoorTrigger")) << ::testing::PrintToString(printed);
     EXPECT_THAT(printed, ::testing::IsEmpty());
+    // About 20 of path at the body's 2.5 a second: a walk held back at a corner it has passed
+    // takes several times as long.
+    EXPECT_LT(engine->time.frameCount - start, 12 * 60);
     EXPECT_LE(FlatDistance("Player", "World/Doors/Door3/DoorTrigger"), 0.8f);
     EXPECT_LT(At("Player").transform.Position().x, 12.0f) << "the body turned west at the corner";
 
@@ -171,6 +176,21 @@ TEST_F(TapTest, ATapReachesOnlyTheButtonOnTop) {
     EXPECT_FALSE(Shown());
 }
 
+class HandsOnTheGroundFloor : public HandsOnTheUpperFloor {
+protected:
+    int Floor() const override { return 1; }
+};
+
+// Beside the dining table, whose top is an island of the mesh nearer the body's middle than the
+// floor is: the walk to the clock's prompt goes round the table on the floor.
+TEST_F(HandsOnTheGroundFloor, WalkToStartsAndEndsOnTheFloorBesideATable) {
+    At("Player").transform.SetPosition(Vector3(2.8f, 0.91f, 2.5f));
+    engine->Frames(2);
+    EXPECT_TRUE(Do("walkto World/Clock/ClockTrig")) << ::testing::PrintToString(printed);
+    EXPECT_LE(FlatDistance("Player", "World/Clock/ClockTrig"), 0.8f);
+    EXPECT_LT(At("Player").transform.Position().y, 1.0f);
+}
+
 // The upper floor's chain played by the hands alone (scenes/walkthrough/floor2_chain.txt): the same
 // rewards as the joystick script of scenes/dev, with no timing written into the route.
 TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {
@@ -191,6 +211,26 @@ TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {
         "scene 1 floor1",                         // down the servants' stair
     };
     EXPECT_EQ(lines, expected);
+    EXPECT_EQ(exitCode, 0);
+}
+
+// The ground floor's first visit from a new game (scenes/walkthrough/floor1_first.txt): every
+// riddle, key and door it checks holds, and it ends in the cellars.
+TEST(WalkthroughRoutes, TheGroundFloorsFirstVisitEndsDownTheCellarStair) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        test::PlayScript({"--headless", "--scene", "1", "--seed", "1", "--stop-at-error", "--script",
+                          std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/walkthrough/floor1_first.txt"},
+                         exitCode);
+    std::vector<std::string> milestones;
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, ::testing::Not(StartsWith("error:")));
+        if (line.rfind("milestone: ", 0) == 0) milestones.push_back(line.substr(11, line.find(" (frame") - 11));
+    }
+    EXPECT_THAT(milestones, ::testing::Contains("piano solved"));
+    EXPECT_THAT(milestones, ::testing::Contains("safe open"));
+    ASSERT_FALSE(milestones.empty());
+    EXPECT_EQ(milestones.back(), "floor 1 left by the cellar stair");
     EXPECT_EQ(exitCode, 0);
 }
 

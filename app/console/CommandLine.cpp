@@ -168,6 +168,8 @@ std::string Usage() {
            "  lookat PATH                   turn the view to the object with drags on the look area\n"
            "  tap PATH                      tap the shown button at PATH through the pointer\n"
            "  waitfor PATH active|inactive S  step frames until the object is so, at most S seconds\n"
+           "  closead [S]                   close a full-screen advertisement at its close control\n"
+           "                                (waits at most S seconds for it, default 10)\n"
            "  include FILE                  in a script: run FILE, relative to the script's folder\n"
            "  screenshot FILE               window: write the current picture to FILE as a PNG\n"
            "\n"

@@ -9,6 +9,8 @@
 
 #include "app/console/CommandText.h"
 #include "app/console/Console.h"
+#include "engine/ads/AdLayout.h"
+#include "engine/ads/AdSystem.h"
 #include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -148,6 +150,7 @@ bool HandsCommands::Run(std::string_view command, std::string_view rest) {
     else if (command == "lookat") LookAt(rest);
     else if (command == "tap") Tap(rest);
     else if (command == "waitfor") WaitFor(rest);
+    else if (command == "closead") CloseAd(rest);
     else return false;
     return true;
 }
@@ -218,6 +221,7 @@ void HandsCommands::Lift(LookFinger& finger) {
 void HandsCommands::LookAt(std::string_view rest) {
     std::string path(Unquote(Trim(rest)));
     Target(path);
+    CheckNoFullScreenAd("lookat", path);
     const long limit = static_cast<long>(10 / engine_.Config().frameDelta);
     LookFinger finger;
     float off = 0, lastOff = 0;
@@ -253,6 +257,7 @@ void HandsCommands::WalkTo(std::string_view rest) {
         }
     }
     Target(path);
+    CheckNoFullScreenAd("walkto", path);
     OnScreenJoystick* stick = engine_.CurrentScene().FindFirst<OnScreenJoystick>();
     if (!stick || !stick->GetComponent<UIRect>()) throw CommandError("no active on-screen joystick in the scene");
 
@@ -344,6 +349,7 @@ void HandsCommands::WalkTo(std::string_view rest) {
 void HandsCommands::Tap(std::string_view rest) {
     std::string path(Unquote(Trim(rest)));
     GameObject& object = Target(path);
+    CheckNoFullScreenAd("tap", path);
     const Button* button = object.GetComponent<Button>();
     if (!button) throw CommandError("object \"" + path + "\" has no Button");
     if (!object.activeInHierarchy()) throw CommandError("button \"" + path + "\" is not shown");
@@ -365,6 +371,39 @@ void HandsCommands::Tap(std::string_view rest) {
                            (top ? "\"" + top->Path() + "\" is over it" : std::string("nothing takes a tap there")));
     if (!takesTaps)
         throw CommandError("button \"" + path + "\" is not interactable");
+}
+
+void HandsCommands::CheckNoFullScreenAd(std::string_view command, std::string_view path) {
+    AdSystem* system = engine_.System<AdSystem>();
+    if (!system || !AdLayout::Of(system->Service(), Input::ScreenSize()).fullScreen) return;
+    throw CommandError(std::string(command) + " " + std::string(path) +
+                       ": a full-screen advertisement covers the game (closead closes it)");
+}
+
+// A full-screen advertisement is closed as a player closes it: by a tap on its close control once
+// the service shows it. Nothing on screen, nothing to do: a route need not know whether one came.
+void HandsCommands::CloseAd(std::string_view rest) {
+    const float seconds = Trim(rest).empty() ? 10.0f : Number(Trim(rest), "SECONDS");
+    if (seconds < 0) throw CommandError("closead SECONDS must be 0 or more");
+    AdSystem* system = engine_.System<AdSystem>();
+    if (!system) return;
+    AdService& service = system->Service();
+    const long limit = static_cast<long>(std::ceil(seconds / engine_.Config().frameDelta));
+    for (long frame = 0;; ++frame) {
+        const AdLayout ads = AdLayout::Of(service, Input::ScreenSize());
+        if (!ads.fullScreen) return;
+        if (ads.close) {
+            // Down and up on the control, as the window's input routes them, then a frame for the
+            // game to hear that the advertisement closed.
+            TapAd(service, ads.At(ads.close->Center()));
+            stepFrames_(1);
+            if (!AdLayout::Of(service, Input::ScreenSize()).fullScreen) return;
+            throw CommandError("closead: the advertisement's close control did not close it");
+        }
+        if (frame >= limit) break;
+        stepFrames_(1);
+    }
+    throw CommandError("closead: no close control on the advertisement after " + Fixed(seconds) + " s");
 }
 
 void HandsCommands::WaitFor(std::string_view rest) {

@@ -29,6 +29,10 @@ private:
     void LookAt(std::string_view rest);
     void Tap(std::string_view rest);
     void WaitFor(std::string_view rest);
+    void CloseAd(std::string_view rest);
+    // Refuses the command while a full-screen advertisement covers the game: a player's finger
+    // would land on the advertisement.
+    void CheckNoFullScreenAd(std::string_view command, std::string_view path);
 
     // The look finger: pressed on the look area, moved by the step asked for each frame, lifted
     // and put down again (a new grip) before it would leave the area.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/platform/Platform.h"
-#include "app/render/AdLayout.h"
+#include "engine/ads/AdLayout.h"
 #include "engine/core/Ref.h"
 
 namespace dh {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/render/AdLayout.h"
+#include "engine/ads/AdLayout.h"
 #include "app/render/UiRenderer.h"
 
 namespace dh {

@@ -63,6 +63,21 @@ TEST_F(AdCommandsTest, TheInterstitialClosesOnceItsCloseControlShows) {
                 AllOf(Contains("OnInterstitialClosed"), Not(Contains(StartsWith("error")))));
 }
 
+// The hands meet a full-screen advertisement as a player does: their fingers would land on it, so
+// they refuse, until `closead` has waited for its close control and tapped it.
+TEST_F(AdCommandsTest, TheHandsCloseAFullScreenAdvertisementBeforeTheyPlayOn) {
+    Run({"seconds 3.5", "call AdsManager.ShowInterstitialAd", "frames 1"});
+    EXPECT_THAT(Run({"lookat World/Piano"}),
+                ElementsAre("error: lookat World/Piano: a full-screen advertisement covers the game (closead closes it)"));
+    EXPECT_THAT(Run({"closead 1"}), ElementsAre("error: closead: no close control on the advertisement after 1.00 s"));
+    const long before = engine->time.frameCount;
+    std::vector<std::string> lines = Run({"closead", "log", "ad status"});
+    EXPECT_THAT(lines, AllOf(Contains("OnInterstitialClosed"), Not(Contains(StartsWith("error")))));
+    EXPECT_THAT(lines.back(), HasSubstr("ad screen=none"));
+    EXPECT_LT(engine->time.frameCount - before, 3 * 60) << "closed once the control showed, 3 s after it opened";
+    EXPECT_THAT(Run({"closead"}), ::testing::IsEmpty()) << "nothing on screen, nothing to close";
+}
+
 TEST_F(AdCommandsTest, CommandsWithNothingOnScreenOrOutOfShapeFail) {
     struct Case {
         std::string command, error;

@@ -2,7 +2,7 @@
 #include "Scripts/GameScripts/Menu/MenuScr.h"
 #include "Scripts/GameScripts/Menu/PauseScr.h"
 #include "Scripts/GameScripts/Objects/PianoScr.h"
-#include "app/render/AdLayout.h"
+#include "engine/ads/AdLayout.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ui/UIRect.h"

@@ -1,4 +1,4 @@
-#include "app/render/AdLayout.h"
+#include "engine/ads/AdLayout.h"
 
 #include <algorithm>
 

@@ -253,7 +253,7 @@ TEST(WalkthroughRoutes, TheBasementsSegmentsArePlayedWithWalksAndTapsOnlyAndNeve
          {"surgery entered", "storm door open", "storm steps, not hit", "ending"}},
         {{},
          "floor3_surgery_nokey.txt",
-         {"surgery entered without the key", "Dr Orme's page", "passage key", "surgery door open",
+         {"surgery entered without the key", "theatre battery", "Dr Orme's page", "passage key", "surgery door open",
           "surgery door shut behind", "floor 1 again"}},
     };
     const std::string routes = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/walkthrough/";

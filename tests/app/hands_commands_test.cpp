@@ -234,5 +234,52 @@ TEST(WalkthroughRoutes, TheGroundFloorsFirstVisitEndsDownTheCellarStair) {
     EXPECT_EQ(exitCode, 0);
 }
 
+// The basement's segments on Hard, where one strike kills: the cellars' first visit, then (from a
+// development preamble standing in for the ground floor's release and hatch) the surgery with the
+// storm-door key to the ending, and without it back to the cellar stair.
+TEST(WalkthroughRoutes, TheBasementsSegmentsArePlayedWithWalksAndTapsOnlyAndNeverHit) {
+    struct Case {
+        std::vector<std::string> keyFlag;  // the picture box's flag, given before the hatch
+        const char* segment;
+        std::vector<std::string> milestones;
+    };
+    const std::vector<std::string> cellars = {
+        "floor 3 entered", "forced look", "coal cellar battery", "torn half A", "pump passage battery",
+        "quiet room trap", "Nora's note", "quiet room battery", "book", "keypad 6814", "quiet room open",
+        "floor 1 again"};
+    const std::vector<Case> cases = {
+        {{"-e", "call SaveScr.OpenLastDoor"},
+         "floor3_surgery.txt",
+         {"surgery entered", "storm door open", "storm steps, not hit", "ending"}},
+        {{},
+         "floor3_surgery_nokey.txt",
+         {"surgery entered without the key", "theatre battery", "Dr Orme's page", "passage key", "surgery door open",
+          "surgery door shut behind", "floor 1 again"}},
+    };
+    const std::string routes = std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/walkthrough/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        std::vector<std::string> arguments = {"--headless", "--scene", "3", "--seed", "1", "--stop-at-error",
+                                              "--script", routes + "floor3_cellars.txt",
+                                              "-e", "set Player:HealthScr.damage 120"};
+        arguments.insert(arguments.end(), c.keyFlag.begin(), c.keyFlag.end());
+        arguments.push_back("--script");
+        arguments.push_back(std::string(DARKHOUSE_SOURCE_DIR) + "/scenes/dev/floor3_surgery_preamble.txt");
+        arguments.push_back("--script");
+        arguments.push_back(routes + c.segment);
+        int exitCode = -1;
+        std::vector<std::string> reached;
+        for (const std::string& line : test::PlayScript(arguments, exitCode)) {
+            if (line.starts_with("error")) reached.push_back(line);
+            if (!line.starts_with("milestone: ")) continue;
+            reached.push_back(line.substr(11, line.rfind(" (frame") - 11));
+        }
+        std::vector<std::string> expected = cellars;
+        expected.insert(expected.end(), c.milestones.begin(), c.milestones.end());
+        EXPECT_EQ(reached, expected);
+        EXPECT_EQ(exitCode, 0);
+    }
+}
+
 }  // namespace
 }  // namespace dh

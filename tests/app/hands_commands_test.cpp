@@ -191,6 +191,16 @@ TEST_F(HandsOnTheGroundFloor, WalkToStartsAndEndsOnTheFloorBesideATable) {
     EXPECT_LT(At("Player").transform.Position().y, 1.0f);
 }
 
+// The servants' pocket is off the mesh, behind a squeeze too narrow for it: the walk goes to the
+// mesh's end at the library's south wall and on straight for the stair, never back to the mesh.
+TEST_F(HandsOnTheGroundFloor, WalkToGoesOnPastTheEndOfAPathThatStopsShort) {
+    At("World/Shelf").transform.SetPosition(Vector3(12.32f, 1.0f, -18.3f));  // slid off the opening
+    At("Player").transform.SetPosition(Vector3(14.0f, 0.91f, -16.0f));
+    engine->Frames(2);
+    EXPECT_TRUE(Do("walkto World/StairsUp")) << ::testing::PrintToString(printed);
+    EXPECT_LT(At("Player").transform.Position().z, -20.0f);
+}
+
 // The upper floor's chain played by the hands alone (scenes/walkthrough/floor2_chain.txt): the same
 // rewards as the joystick script of scenes/dev, with no timing written into the route.
 TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {

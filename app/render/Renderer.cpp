@@ -55,10 +55,13 @@ bool Scales(int kind) {
     return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles;
 }
 
-std::string VariantDefines(const RenderQuality& q) {
+// The display gamma is a variant too: a power per channel that runs on every pixel even when it
+// is 1 (a software rasteriser runs both sides of a branch), so only a gamma the player chose pays.
+std::string VariantDefines(const RenderQuality& q, float gamma) {
     int taps = q.shadowSize <= 0 ? 0 : (q.shadowTaps >= 8 ? 8 : (q.shadowTaps >= 4 ? 4 : 1));
     std::string d = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
     if (q.lampHighlights) d += "#define LAMP_HIGHLIGHTS 1\n";
+    if (gamma != 1.0f) d += "#define DISPLAY_GAMMA 1\n";
     return d;
 }
 
@@ -109,7 +112,7 @@ bool Renderer::Init(std::string& error) {
 
 void Renderer::BuildVariant(const RenderQuality& quality) {
     programs_.clear();
-    variant_ = VariantDefines(quality);
+    variant_ = VariantDefines(quality, gamma_);
     // The programs nearly every frame needs, so that a broken shader shows at once.
     Program(0);
     Program(4 + 1 + 2);
@@ -131,7 +134,7 @@ Renderer::WorldProgram& Renderer::Program(int key) {
 }
 
 void Renderer::EnsureVariant() {
-    if (VariantDefines(quality_) != variant_) BuildVariant(quality_);
+    if (VariantDefines(quality_, gamma_) != variant_) BuildVariant(quality_);
 }
 
 void Renderer::EnsureTarget(int width, int height) {
@@ -144,9 +147,13 @@ void Renderer::EnsureTarget(int width, int height) {
     targetWidth_ = width;
     targetHeight_ = height;
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // No alpha and no wrap: the stretch reads colour only and never past an edge, which spares a
+    // software rasteriser a fifth of that pass.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -197,18 +204,27 @@ void Renderer::DrawShadow(const WorldView& view, const Torch& torch) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    // Both sides cast: a single quad (a sheet of paper, a plane) stops light as a box does. The
-    // slope-scaled offset keeps lit faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    // A closed shape casts with its far side only: the same shadow for half the depth pixels, and
+    // the lit side never shadows itself. A single quad (a sheet of paper, a plane) casts with both
+    // sides, as it stops light as a box does. The slope-scaled offset keeps lit faces of those
+    // from shadowing themselves.
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // Only what stands inside the beam's frustum can throw a shadow into it.
     for (const dh::DrawItem& item : view.items) {
         if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
+        if (OutsideClip(torch.matrix, item.bounds)) continue;
         glUniformMatrix4fv(castersModel_, 1, GL_FALSE, item.model.m);
+        if (item.doubleSided || item.mesh == "plane" || item.mesh == "quad") glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
         MeshFor(item.mesh).Draw();
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
 }
 
 void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
@@ -386,9 +402,15 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
         if (&l != torch.source) lamps_.push_back(&l);
     stats_.lights = static_cast<int>(view.lights.size());
 
-    // Every surface the frame shows is baked before drawing starts.
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
+                    Mat4::View(view.eye, view.rotation);
+
+    // What lies outside the view is not drawn (each draw has a cost of its own, even when the
+    // rasteriser clips all of it away); every surface the frame shows is baked before drawing starts.
     std::vector<DrawCall> opaque, transparent;
-    for (const dh::DrawItem& item : view.items) AddCalls(item, item.transparent ? transparent : opaque);
+    for (const dh::DrawItem& item : view.items)
+        if (!OutsideClip(viewProj, item.bounds)) AddCalls(item, item.transparent ? transparent : opaque);
     for (const DrawCall& c : opaque)
         if (c.part < 0) textures_.For(c.item->look);
     for (const DrawCall& c : transparent)
@@ -397,9 +419,6 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
     textures_.Of(SurfaceTextures::Plaster);
     textures_.Of(SurfaceTextures::BuildingWall);
 
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
-                    Mat4::View(view.eye, view.rotation);
     ++frame_;
     frameValues_ = {&view, ambientIntensity, width, height, seconds, viewProj};
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);

@@ -72,8 +72,10 @@ vec3 Film(vec3 c) {
     float luma = dot(c, vec3(0.3, 0.59, 0.11));
     c = mix(c, vec3(luma) * vec3(0.85, 1.0, 1.05), 0.25);
     c = max(c, 0.0);
-    // Last, so it lifts or deepens the whole graded picture; the power only when asked for.
-    if (uGamma != 1.0) c = pow(c, vec3(1.0 / uGamma));
+    // Last, so it lifts or deepens the whole graded picture; compiled in only when asked for.
+#ifdef DISPLAY_GAMMA
+    c = pow(c, vec3(1.0 / uGamma));
+#endif
     return c;
 }
 )";

@@ -70,6 +70,25 @@ int LampsReaching(const Bounds& box, const std::vector<const LightItem*>& lights
     return count;
 }
 
+bool OutsideClip(const Mat4& clip, const Bounds& box) {
+    // Per side of the clip volume (x, y, z against w, below and above), a bit per corner beyond it.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                  corner & 4 ? box.max.z : box.min.z};
+        float c[4];
+        for (int row = 0; row < 4; ++row)
+            c[row] = clip.At(row, 0) * p.x + clip.At(row, 1) * p.y + clip.At(row, 2) * p.z + clip.At(row, 3);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c[axis] < -c[3]) ++outside[axis * 2];
+            if (c[axis] > c[3]) ++outside[axis * 2 + 1];
+        }
+    }
+    for (int side : outside)
+        if (side == 8) return true;
+    return false;
+}
+
 SurfaceLook LookOf(const Material& material) {
     static const std::pair<const char*, int> kinds[] = {
         {"wood", SurfaceLook::Wood},   {"plaster", SurfaceLook::Plaster}, {"tiles", SurfaceLook::Tiles},

@@ -75,6 +75,10 @@ struct WorldView {
 // everything), in the order of `lights`, at most `max`. Returns how many went to `out`.
 int LampsReaching(const Bounds& box, const std::vector<const LightItem*>& lights, int max, const LightItem** out);
 
+// Whether a box lies wholly outside what `clip` (a projection times a view) sees: all eight corners
+// beyond one side of the clip volume. Conservative: a box it keeps may still be out of sight.
+bool OutsideClip(const Mat4& clip, const Bounds& box);
+
 // The world matrix of an object: its own transform composed up the parent chain.
 class GameObject;
 Mat4 WorldMatrix(const GameObject& object);

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "app/console/Runner.h"
 #include "app/desktop/WindowMode.h"
+#include "app/render/WorldView.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Widgets.h"
 
@@ -82,7 +83,9 @@ TEST_F(FlashlightPicture, EveryQualityLevelDrawsTheFloorsLampsAndAll) {
     LoadDocument(DevScene("save_floor1.json"));
     Steps(3);
     const Renderer::Stats& stats = game->GetRenderer().LastStats();
-    EXPECT_GT(stats.meshes, 20);
+    EXPECT_GT(stats.meshes, 10);
+    EXPECT_LT(stats.meshes, static_cast<int>(GatherWorld(game->GetEngine().CurrentScene(), 0).items.size()))
+        << "what lies outside the view is not drawn";
     EXPECT_GT(stats.lampsLit, 0);
     EXPECT_LT(stats.lampsLit, stats.meshes * stats.lights) << "lamps out of reach are left out per object";
     EXPECT_GT(MeanLuma(Picture(), 0.3f, 0.3f, 0.7f, 0.7f), 10.0) << "the torch lights the floor";

@@ -97,6 +97,24 @@ TEST(LampCulling, OnlyLampsWhoseRangeReachesTheBoxLightIt) {
     EXPECT_FLOAT_EQ(wall.DistanceTo({10, 1.5f, 0}), 0) << "inside";
 }
 
+TEST(ViewCulling, OnlyBoxesWhollyBeyondOneSideOfTheViewAreLeftOut) {
+    // The eye at the origin looking along +z with a 60 degree view, square, 0.1 to 50 m.
+    Mat4 clip = Mat4::Perspective(60, 1, 0.1f, 50) * Mat4::View({0, 0, 0}, Quaternion::Identity());
+    struct Case {
+        Vector3 min, max;
+        bool outside;
+        const char* what;
+    } cases[] = {
+        {{-0.5f, -0.5f, 4}, {0.5f, 0.5f, 5}, false, "ahead"},
+        {{-0.5f, -0.5f, -5}, {0.5f, 0.5f, -4}, true, "behind"},
+        {{6, -0.5f, 4}, {7, 0.5f, 5}, true, "off to the right"},
+        {{2, -0.5f, 4}, {7, 0.5f, 5}, false, "straddling the right edge"},
+        {{-0.5f, -0.5f, 60}, {0.5f, 0.5f, 61}, true, "past the far plane"},
+        {{-20, -1, -20}, {20, 0, 20}, false, "a floor round the eye"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OutsideClip(clip, {c.min, c.max}), c.outside) << c.what;
+}
+
 TEST(SurfaceLooks, MaterialsNameTheirSurfaceAndDefaultsFollowSize) {
     Material m;
     m.Read({{"texture", "painting"}, {"color", {0.5, 0.4, 0.3}}, {"torn", true}, {"scale", 2}});

@@ -4,7 +4,8 @@
 
 namespace dh {
 
-GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indices.size())) {
+GpuMesh::GpuMesh(const MeshData& data)
+    : count_(static_cast<GLsizei>(data.indices.size())), faceStarts_(data.faceStarts) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -40,10 +41,16 @@ void GpuMesh::Draw() const {
 
 namespace dh {
 
-void GpuMesh::DrawRange(int first, int count) const {
+void GpuMesh::DrawFaces(int first, int count) const {
+    int faces = static_cast<int>(faceStarts_.size()) - 1;
+    if (faces <= 0 || first < 0 || count <= 0 || first + count > faces) {
+        Draw();
+        return;
+    }
+    int begin = faceStarts_[first], end = faceStarts_[first + count];
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(begin) * sizeof(std::uint32_t)));
 }
 
 }  // namespace dh

@@ -1,5 +1,6 @@
 #include "app/render/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Vector3.h"
@@ -28,25 +29,49 @@ void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n)
     else m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
-MeshData Cube() {
+// A face of the unit box round its centre `c`, spanning `u` and `v` (unit axes), cut into nu x nv
+// cells that share their corners; texture coordinates 0 to 1 over the whole face.
+void AddGrid(MeshData& m, Vector3 c, Vector3 u, Vector3 v, Vector3 n, int nu, int nv) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i) {
+            float s = static_cast<float>(i) / nu, t = static_cast<float>(j) / nv;
+            AddVertex(m, c + u * (s - 0.5f) + v * (t - 0.5f), n, s, t);
+        }
+    bool along = Vector3::Dot(Vector3::Cross(u, u + v), n) > 0;
+    auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(j * (nu + 1) + i); };
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            std::uint32_t a = at(i, j), b = at(i + 1, j), c2 = at(i + 1, j + 1), d = at(i, j + 1);
+            if (along) m.indices.insert(m.indices.end(), {a, b, c2, a, c2, d});
+            else m.indices.insert(m.indices.end(), {a, c2, b, a, d, c2});
+        }
+}
+
+MeshData Cube(const int segments[3]) {
     MeshData m;
-    const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
             Vector3 n{0, 0, 0}, u{0, 0, 0}, v{0, 0, 0};
             (&n.x)[axis] = static_cast<float>(sign);
             (&u.x)[(axis + 1) % 3] = 1;
             (&v.x)[(axis + 2) % 3] = 1;
-            Vector3 c = n * h;
-            AddQuad(m, c - u * h - v * h, c + u * h - v * h, c + u * h + v * h, c - u * h + v * h, n);
+            m.faceStarts.push_back(static_cast<int>(m.indices.size()));
+            AddGrid(m, n * 0.5f, u, v, n, segments[(axis + 1) % 3], segments[(axis + 2) % 3]);
         }
     }
+    m.faceStarts.push_back(static_cast<int>(m.indices.size()));
     return m;
 }
 
-MeshData Plane() {
+MeshData Cube() {
+    const int one[3] = {1, 1, 1};
+    return Cube(one);
+}
+
+MeshData Plane(int sx = 1, int sz = 1) {
     MeshData m;
-    AddQuad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, Vector3::Up());
+    AddGrid(m, {0, 0, 0}, Vector3::Right(), Vector3::Forward(), Vector3::Up(), sx, sz);
     return m;
 }
 
@@ -110,6 +135,13 @@ MeshData Cylinder() {
 
 bool IsBuiltInMesh(std::string_view name) {
     return name == "cube" || name == "plane" || name == "quad" || name == "sphere" || name == "cylinder";
+}
+
+MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz) {
+    const int segments[3] = {std::max(sx, 1), std::max(sy, 1), std::max(sz, 1)};
+    if (name == "plane") return Plane(segments[0], segments[2]);
+    if (IsBuiltInMesh(name) && name != "cube") return BuildMesh(name);
+    return Cube(segments);
 }
 
 MeshData BuildMesh(std::string_view name) {

@@ -15,6 +15,9 @@ struct MeshData {
     };
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // A box's faces: face f's indices run from faceStarts[f] to faceStarts[f + 1]; empty for the
+    // other shapes.
+    std::vector<int> faceStarts;
 };
 
 // The built-in shapes, each filling the unit box around the origin: "cube" (1 x 1 x 1), "plane"
@@ -24,5 +27,10 @@ struct MeshData {
 // come in the order -x, +x, -y, +y, -z, +z, six indices each, so a renderer may draw them apart.
 MeshData BuildMesh(std::string_view name);
 bool IsBuiltInMesh(std::string_view name);
+
+// A cube or a plane cut into a grid of `segments` cells along its own x, y and z (a plane uses x
+// and z), each at least 1: the same shape and texture coordinates, with vertices close enough
+// together for light worked out per vertex to follow a lamp's pool. Other shapes as BuildMesh.
+MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz);
 
 }  // namespace dh

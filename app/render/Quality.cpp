@@ -10,19 +10,21 @@ namespace {
 // The world's pixels a first start allows: what a mid-range phone's GPU fills with this renderer
 // at 60 frames a second, with room for the interface.
 constexpr double kDefaultPixelBudget = 1.1e6;
-constexpr int kHighestDefault = 3;
+// Level 2 already has the torch's shadow; level 3's larger world and softer shadow cost a third
+// more per frame, which is the player's to choose.
+constexpr int kHighestDefault = 2;
 
 }  // namespace
 
 RenderQuality RenderQuality::Level(int level) {
-    // scale, lamps, shadow map, taps, lamp highlights, grain
+    // scale, lamps, shadow map, taps, lamp highlights, grain, light per vertex
     static const RenderQuality levels[] = {
-        {0.5f, 2, 0, 0, false, 0.07f},     // a weak phone: a quarter of the pixels, no shadow
-        {0.6f, 3, 0, 0, false, 0.07f},
-        {0.65f, 4, 512, 1, false, 0.06f},  // the torch's shadow from here up, softened by filtering
-        {0.75f, 4, 1024, 4, false, 0.05f},
-        {0.9f, 6, 1024, 4, true, 0.05f},
-        {1.0f, 8, 2048, 8, true, 0.04f},   // a desktop
+        {0.5f, 2, 0, 0, false, 0.07f, true},     // a weak phone: a quarter of the pixels, no shadow
+        {0.6f, 3, 0, 0, false, 0.07f, true},
+        {0.65f, 4, 512, 1, false, 0.06f, true},  // the torch's shadow from here up, softened by filtering
+        {0.75f, 4, 512, 4, false, 0.05f, true},   // the filter's four taps soften a smaller map
+        {0.9f, 6, 1024, 4, true, 0.05f, false},  // every pixel lit on its own
+        {1.0f, 8, 2048, 8, true, 0.04f, false},  // a desktop
     };
     return levels[std::clamp(level, kLowest, kHighest)];
 }

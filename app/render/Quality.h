@@ -14,6 +14,9 @@ struct RenderQuality {
     int shadowTaps = 0;     // filtered samples per pixel that soften the shadow's edge
     bool lampHighlights = false;  // lamps leave a specular glint (the torch always does)
     float grain = 0.05f;
+    // Lamps, fog and the torch's reach worked out per vertex of finer meshes; a pixel keeps its
+    // surface, the torch's pool and its shadow. Off: every pixel works out all of its light.
+    bool vertexLighting = false;
 
     static constexpr int kLowest = 0;
     static constexpr int kHighest = 5;
@@ -21,8 +24,8 @@ struct RenderQuality {
     static RenderQuality Level(int level);
 
     // The level a first start picks for a screen of this many pixels: the best one whose world
-    // fits the fill a mid-range phone keeps up at 60 frames a second, at most level 3. The two
-    // top levels are a desktop's, for whoever chooses them.
+    // fits the fill a mid-range phone keeps up at 60 frames a second, at most level 2. The
+    // levels above are for whoever chooses them.
     static int DefaultLevelFor(int screenWidth, int screenHeight);
 
     // What the level changes, for the settings panel: "Resolution 80% · shadow 1024 · 4 lamps".

@@ -16,6 +16,10 @@ namespace {
 constexpr int kMaxShaderLights = 8;
 constexpr int kMaxGatheredLights = 64;
 constexpr float kPi = 3.14159265f;
+// Cells of about this size carry light worked out per vertex: a lamp's pool and the torch's fall
+// over a wall follow it closely enough, and a room's floor stays a few hundred vertices.
+constexpr float kCell = 1.0f;
+constexpr int kMostCells = 32;
 
 // Texture units of the world programs.
 constexpr int kSurfaceUnit = 0, kShadowUnit = 1;
@@ -62,6 +66,7 @@ std::string VariantDefines(const RenderQuality& q, float gamma) {
     std::string d = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
     if (q.lampHighlights) d += "#define LAMP_HIGHLIGHTS 1\n";
     if (gamma != 1.0f) d += "#define DISPLAY_GAMMA 1\n";
+    if (q.vertexLighting) d += "#define VERTEX_LIGHT 1\n";
     return d;
 }
 
@@ -78,7 +83,7 @@ void Renderer::WorldProgram::Find() {
     torchPosition = u("uTorchPosition"), torchColor = u("uTorchColor"), torchMatrix = u("uTorchMatrix");
     torchWiden = u("uTorchWiden"), torchNormalOffset = u("uTorchNormalOffset"), shadow = u("uShadow");
     shadowTexel = u("uShadowTexel"), targetSize = u("uTargetSize"), aspect = u("uAspect"), time = u("uTime");
-    grain = u("uGrain"), gamma = u("uGamma");
+    grain = u("uGrain"), gamma = u("uGamma"), twoSided = u("uTwoSided");
 }
 
 Renderer::Renderer() = default;
@@ -124,11 +129,13 @@ Renderer::WorldProgram& Renderer::Program(int key) {
     int lamps = key / 4;
     bool wall = key & 1, torch = key & 2;
     std::string library = variant_ + "#define LAMPS " + std::to_string(lamps) + "\n" +
-                          (wall ? "#define WALL 1\n" : "") + (torch ? "#define TORCH 1\n" : "") + shaders::kFilm;
+                          (wall ? "#define WALL 1\n" : "") + (torch ? "#define TORCH 1\n" : "") + shaders::kLighting;
+    std::string fragmentLibrary = library + shaders::kFilm;
     auto program = std::make_unique<WorldProgram>();
     std::string name =
         "world (" + std::to_string(lamps) + " lamps" + (wall ? ", wall" : "") + (torch ? ", torch" : "") + ")";
-    program->shader.Build(name, shaders::kWorldVertex, shaders::kWorldFragment, library.c_str());
+    program->shader.Build(name, shaders::kWorldVertex, shaders::kWorldFragment, fragmentLibrary.c_str(),
+                          library.c_str());
     program->Find();
     return *(programs_[key] = std::move(program));
 }
@@ -160,6 +167,19 @@ void Renderer::EnsureTarget(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const GpuMesh& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
+    if (!quality_.vertexLighting || (item.mesh != "plane" && IsBuiltInMesh(item.mesh) && item.mesh != "cube"))
+        return MeshFor(item.mesh);
+    auto cells = [](float metres) { return std::clamp(static_cast<int>(std::ceil(metres / kCell)), 1, kMostCells); };
+    int sx = cells(size.x), sy = cells(size.y), sz = cells(size.z);
+    std::string key = (item.mesh == "plane" ? "plane " : "cube ") + std::to_string(sx) + " " + std::to_string(sy) +
+                      " " + std::to_string(sz);
+    auto it = meshes_.find(key);
+    if (it == meshes_.end())
+        it = meshes_.emplace(key, std::make_unique<GpuMesh>(BuildGridMesh(item.mesh, sx, sy, sz))).first;
+    return *it->second;
 }
 
 const GpuMesh& Renderer::MeshFor(const std::string& name) {
@@ -273,12 +293,12 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
             float y = n.Normalized().y;
             int part = y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall);
             if (part != runPart) {
-                if (runPart >= 0) calls.push_back({&item, runPart, runFirst * 6, (face - runFirst) * 6});
+                if (runPart >= 0) calls.push_back({&item, runPart, runFirst, face - runFirst});
                 runPart = part;
                 runFirst = face;
             }
         }
-        calls.push_back({&item, runPart, runFirst * 6, (6 - runFirst) * 6});
+        calls.push_back({&item, runPart, runFirst, 6 - runFirst});
         return;
     }
     if (item.mesh == "plane") {
@@ -380,11 +400,12 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
     if (torch.on)
         glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
 
+    glUniform1i(p.twoSided, item.doubleSided ? 1 : 0);
     if (item.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    const GpuMesh& mesh = MeshFor(item.mesh);
+    const GpuMesh& mesh = WorldMeshFor(item, size);
     if (call.count < 0) mesh.Draw();
-    else mesh.DrawRange(call.first, call.count);
+    else mesh.DrawFaces(call.first, call.count);
     ++stats_.meshes;
 }
 

@@ -85,7 +85,7 @@ private:
         GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, tint, alpha,
             shine, emission, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
             torchPosition, torchColor, torchMatrix, torchWiden, torchNormalOffset, shadow, shadowTexel, targetSize,
-            aspect, time, grain, gamma;
+            aspect, time, grain, gamma, twoSided;
         int frame = -1;  // the frame whose shared values it holds
         void Find();
     };
@@ -93,7 +93,7 @@ private:
     struct DrawCall {
         const dh::DrawItem* item;
         int part;  // -1: the item's own look; else a building part
-        int first = 0, count = -1;
+        int first = 0, count = -1;  // faces of a box (count -1: the whole mesh)
         float near = 0;  // distance from the eye to its box
     };
 
@@ -112,6 +112,8 @@ private:
                       int lampCount);
     void DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch);
     const GpuMesh& MeshFor(const std::string& name);
+    // The mesh a world draw uses: with light per vertex, a box or a plane cut to its size.
+    const GpuMesh& WorldMeshFor(const dh::DrawItem& item, Vector3 size);
 
     Font font_;
     bool fontLoaded_ = false;

@@ -43,8 +43,8 @@ std::string Shader::Prefix() {
 }
 
 void Shader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
-                   const char* fragmentLibrary) {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, "", vertexBody);
+                   const char* fragmentLibrary, const char* vertexLibrary) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexLibrary, vertexBody);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentLibrary, fragmentBody);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);

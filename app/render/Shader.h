@@ -15,9 +15,9 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     // Throws std::runtime_error with the compiler's log when a stage does not compile or link.
-    // `fragmentLibrary` is shared code placed before the fragment shader's own source.
+    // `fragmentLibrary` and `vertexLibrary` are shared code placed before each stage's own source.
     void Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
-               const char* fragmentLibrary = "");
+               const char* fragmentLibrary = "", const char* vertexLibrary = "");
     GLuint Id() const { return program_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     void Use() const { glUseProgram(program_); }

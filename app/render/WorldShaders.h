@@ -3,12 +3,114 @@
 namespace dh::shaders {
 
 // The lit world: baked surfaces under the lamps that reach each object and the player's torch
-// (its pool from a baked pattern, its shadow from the shadow map), a faint ambient, and fog that
+// (its pool from the beam's shape, its shadow from the shadow map), a faint ambient, and fog that
 // swallows everything a few metres past the light. The film (tone, vignette, grain, cold darks)
 // is applied in the same pass, so no pixel is touched twice. Variants are compiled per quality
-// level (SHADOW_TAPS, 0: no shadow; LAMP_HIGHLIGHTS) and per object: LAMPS, the number of lamps
-// that reach it; TORCH for what the torch reaches (the rest skips its work entirely); WALL for an
-// old building's wall (wainscot below the rail, plaster above, a skirting board at the floor).
+// level (SHADOW_TAPS, 0: no shadow; LAMP_HIGHLIGHTS; VERTEX_LIGHT) and per object: LAMPS, the
+// number of lamps that reach it; TORCH for what the torch reaches (the rest skips its work
+// entirely); WALL for an old building's wall (wainscot below the rail, plaster above, a skirting
+// board at the floor). Both stages get the same defines and kLighting.
+//
+// VERTEX_LIGHT (the phone's levels) works the lamps, the ambient, the fog and the torch's reach
+// and angle out per vertex, on meshes cut into cells small enough for that (BuildGridMesh); a
+// pixel then reads its surface, the torch's pool and its shadow, multiplies and grades. Without
+// it (a desktop's levels) every pixel works out all of its light.
+inline constexpr const char* kLighting = R"(
+uniform vec3 uEye;
+uniform float uShine;
+#if LAMPS > 0
+uniform vec4 uLightPosition[LAMPS];   // xyz, w: 1 for a point or spot, 0 for a direction
+uniform vec4 uLightColor[LAMPS];      // rgb times intensity, w: one over the range squared
+uniform vec4 uLightDirection[LAMPS];  // a spot's axis, w: cosine of its half angle (-2: none)
+#endif
+uniform vec3 uTorchPosition;
+uniform vec4 uTorchColor;                  // rgb times intensity (0: no torch), w: one over range squared
+uniform mat4 uTorchMatrix;                 // world to the torch's clip space
+uniform float uTorchNormalOffset;          // metres per metre from the torch the lookup moves out
+
+// A highlight's falloff: the cosine to the 32nd power, by squaring.
+float Glint(float c) {
+    c = max(c, 0.0);
+    c *= c;
+    c *= c;
+    c *= c;
+    c *= c;
+    return c * c;
+}
+
+// One lamp's light on the point `world` (0 past its range), its glint added to `specular`.
+vec3 Lamp(vec3 world, vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout vec3 specular) {
+    vec3 d = p.xyz - world * p.w;
+    float d2 = max(dot(d, d), 1e-8);
+    float x2 = d2 * colourRange.w;
+    vec3 l = d * inversesqrt(d2);
+    float fall = max(1.0 - x2 * x2, 0.0);
+    float attenuation = fall * fall / (1.0 + 9.0 * x2);
+    attenuation *= smoothstep(axis.w, mix(axis.w, 1.0, 0.3), dot(-l, axis.xyz));
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 colour = colourRange.rgb * attenuation;
+#ifdef LAMP_HIGHLIGHTS
+    specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
+#endif
+    return colour * diffuse;
+}
+
+// The ambient and every lamp of this object on a point, written out lamp by lamp for exactly
+// this object's lamps: a software rasteriser (and many a phone) runs every branch of a shader,
+// so a lamp that does not reach costs nothing only when it is not in the code at all.
+vec3 Lamps(vec3 world, vec3 n, vec3 v, vec3 ambient, inout vec3 specular) {
+    // A faint sky-less ambient: a little more from above than from below.
+    vec3 light = ambient * (0.7 + 0.3 * n.y);
+#if LAMPS > 0
+    light += Lamp(world, uLightPosition[0], uLightColor[0], uLightDirection[0], n, v, specular);
+#endif
+#if LAMPS > 1
+    light += Lamp(world, uLightPosition[1], uLightColor[1], uLightDirection[1], n, v, specular);
+#endif
+#if LAMPS > 2
+    light += Lamp(world, uLightPosition[2], uLightColor[2], uLightDirection[2], n, v, specular);
+#endif
+#if LAMPS > 3
+    light += Lamp(world, uLightPosition[3], uLightColor[3], uLightDirection[3], n, v, specular);
+#endif
+#if LAMPS > 4
+    light += Lamp(world, uLightPosition[4], uLightColor[4], uLightDirection[4], n, v, specular);
+#endif
+#if LAMPS > 5
+    light += Lamp(world, uLightPosition[5], uLightColor[5], uLightDirection[5], n, v, specular);
+#endif
+#if LAMPS > 6
+    light += Lamp(world, uLightPosition[6], uLightColor[6], uLightDirection[6], n, v, specular);
+#endif
+#if LAMPS > 7
+    light += Lamp(world, uLightPosition[7], uLightColor[7], uLightDirection[7], n, v, specular);
+#endif
+    return light;
+}
+
+// How much of the torch reaches a point before its pool and shadow: the fall with distance and
+// the angle to the surface, in x; its glint in y. `l` is toward the torch.
+vec2 TorchReach(vec3 world, vec3 n, vec3 v, out vec3 l) {
+    vec3 d = uTorchPosition - world;
+    float d2 = max(dot(d, d), 1e-8);
+    float x2 = d2 * uTorchColor.w;
+    l = d * inversesqrt(d2);
+    float fall = max(1.0 - x2 * x2, 0.0);
+    float attenuation = fall * fall / (1.0 + 9.0 * x2);
+    float diffuse = max(dot(n, l), 0.0);
+    return attenuation * diffuse * vec2(1.0, Glint(dot(n, normalize(l + v))) * uShine);
+}
+
+// Where the torch sees a point, moved out along the normal a little with the distance (so a lit
+// face does not shadow itself), as projective coordinates of its shadow map (0 to 1 after the
+// divide).
+vec4 TorchClip(vec3 world, vec3 n) {
+    float reach = length(uTorchPosition - world);
+    vec4 q = uTorchMatrix * vec4(world + n * (uTorchNormalOffset * reach), 1.0);
+    return vec4(q.xyz * 0.5 + q.w * 0.5, q.w);
+}
+)";
+
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,20 +122,32 @@ uniform vec3 uSurfaceScale;  // the object's size along its own axes, in metres
 uniform int uMapping;        // 0: the face's own plane, 1: the mesh's wrap, 2: the face once (0 to 1)
 uniform vec2 uWrapSize;      // metres the mesh's wrap spans (mapping 1)
 uniform vec2 uTileInverse;   // one over the metres a texture repeat covers
+out vec2 vTex;
+#ifdef VERTEX_LIGHT
+uniform vec3 uAmbient;
+uniform float uEmission;
+uniform float uFogDensity;
+uniform bool uTwoSided;      // lit on the side that faces the eye
+out float vHeight;
+out vec4 vLight;             // rgb: lamps, ambient and glow through the fog; a: how much fog hides
+#ifdef TORCH
+out vec4 vTorch;             // rgb: the torch's light before its pool and shadow; a: its glint
+out vec4 vTorchClip;
+#endif
+#else
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vTex;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 normal = uNormalMatrix * aNormal;
     vec2 t;
     if (uMapping == 0) {
         // The two surface coordinates of the face, in metres, picked by the face's own axis.
         vec3 s = aPosition * uSurfaceScale;
-        vec3 n = abs(aNormal);
-        if (n.y >= n.x && n.y >= n.z) t = s.xz;
-        else if (n.x >= n.z) t = s.zy;
+        vec3 a = abs(aNormal);
+        if (a.y >= a.x && a.y >= a.z) t = s.xz;
+        else if (a.x >= a.z) t = s.zy;
         else t = s.xy;
     } else if (uMapping == 1) {
         t = aUv * uWrapSize;
@@ -42,6 +156,27 @@ void main() {
     }
     vTex = t * uTileInverse;
     gl_Position = uViewProj * world;
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(normal);
+    vec3 toEye = uEye - world.xyz;
+    float distance = length(toEye);
+    vec3 v = toEye / max(distance, 1e-4);
+    if (uTwoSided && dot(n, v) < 0.0) n = -n;
+    float fog = distance * uFogDensity;
+    float clear = exp2(-1.442695 * fog * fog);
+    vec3 unused = vec3(0.0);
+    vLight = vec4((Lamps(world.xyz, n, v, uAmbient, unused) + uEmission * 2.0) * clear, 1.0 - clear);
+    vHeight = world.y;
+#ifdef TORCH
+    vec3 l;
+    vec2 reach = TorchReach(world.xyz, n, v, l) * clear;
+    vTorch = vec4(uTorchColor.rgb * reach.x, reach.y * 0.25);
+    vTorchClip = TorchClip(world.xyz, n);
+#endif
+#else
+    vWorld = world.xyz;
+    vNormal = normal;
+#endif
 }
 )";
 
@@ -81,32 +216,29 @@ vec3 Film(vec3 c) {
 )";
 
 inline constexpr const char* kWorldFragment = R"(
+in vec2 vTex;
+#ifdef VERTEX_LIGHT
+in float vHeight;
+in vec4 vLight;
+#ifdef TORCH
+in vec4 vTorch;
+in vec4 vTorchClip;
+#endif
+#else
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vTex;
+#endif
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uSurface;    // sqrt(shade / 2) or sqrt(colour / 2); alpha: plaster streaks
 uniform vec3 uTint;            // linear colour the shade multiplies (white for coloured textures)
 uniform float uAlpha;
-uniform float uShine;
 uniform float uEmission;
-uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uTorchWiden;     // tan(half angle)^2 / 3: how the cone's angle grows off its axis
 
-#if LAMPS > 0
-uniform vec4 uLightPosition[LAMPS];   // xyz, w: 1 for a point or spot, 0 for a direction
-uniform vec4 uLightColor[LAMPS];      // rgb times intensity, w: one over the range squared
-uniform vec4 uLightDirection[LAMPS];  // a spot's axis, w: cosine of its half angle (-2: none)
-#endif
-
-uniform vec3 uTorchPosition;
-uniform vec4 uTorchColor;                  // rgb times intensity (0: no torch), w: one over range squared
-uniform mat4 uTorchMatrix;                 // world to the torch's clip space
-uniform float uTorchWiden;                 // tan(half angle)^2 / 3: how the cone's angle grows off its axis
-uniform float uTorchNormalOffset;          // metres per metre from the torch the lookup moves out
 #if SHADOW_TAPS > 0
 uniform highp sampler2DShadow uShadow;
 uniform vec2 uShadowTexel;                 // softness: the filter's step, in shadow-map units
@@ -131,16 +263,6 @@ float Shadow(vec3 s) {
 
 vec3 Shade(vec4 t) { return t.rgb * t.rgb * 2.0; }
 
-// A highlight's falloff: the cosine to the 32nd power, by squaring.
-float Glint(float c) {
-    c = max(c, 0.0);
-    c *= c;
-    c *= c;
-    c *= c;
-    c *= c;
-    return c * c;
-}
-
 #ifdef TORCH
 // A hand torch: a hot centre fading out across the cone, a faint darker ring and a soft rim, by
 // the angle from the beam's axis over the cone's half angle. `r` is the distance from the axis
@@ -150,9 +272,19 @@ float TorchPool(float r) {
     float cone = 1.0 - smoothstep(0.72, 1.0, a);
     return cone * (0.35 + 0.95 * exp(-a * a * 3.5) - 0.08 * smoothstep(0.5, 0.62, a) * smoothstep(0.8, 0.66, a));
 }
+
+// The pool and the shadow where the torch sees this point (`clip` from TorchClip).
+float TorchLit(vec4 clip) {
+    vec3 s = clip.xyz / clip.w;
+    float lit = clip.w > 0.0 ? TorchPool(length(s.xy * 2.0 - 1.0)) : 0.0;
+#if SHADOW_TAPS > 0
+    lit *= Shadow(s);
+#endif
+    return lit;
+}
 #endif
 
-vec3 Albedo() {
+vec3 Albedo(float height) {
     vec4 t = texture(uSurface, vTex);
 #ifdef WALL
     vec3 shade = Shade(t);
@@ -161,100 +293,47 @@ vec3 Albedo() {
     vec3 albedo = Shade(t) * uTint;
 #endif
     // Damp streaks running down from the ceiling, strongest high on the wall.
-    albedo = mix(albedo, albedo * vec3(0.55, 0.5, 0.38), t.a * 0.6 * smoothstep(2.6, 0.5, vWorld.y));
+    albedo = mix(albedo, albedo * vec3(0.55, 0.5, 0.38), t.a * 0.6 * smoothstep(2.6, 0.5, height));
 #ifdef WALL
     vec3 wainscot = shade.g * vec3(0.11, 0.14, 0.11);
-    vec3 wall = vWorld.y < 1.0 ? wainscot : albedo;
-    wall = mix(wall, vec3(0.09, 0.06, 0.04), smoothstep(0.03, 0.0, abs(vWorld.y - 1.0)));
-    albedo = vWorld.y < 0.12 ? vec3(0.06, 0.04, 0.03) : wall;
+    vec3 wall = height < 1.0 ? wainscot : albedo;
+    wall = mix(wall, vec3(0.09, 0.06, 0.04), smoothstep(0.03, 0.0, abs(height - 1.0)));
+    albedo = height < 0.12 ? vec3(0.06, 0.04, 0.03) : wall;
 #endif
     return albedo;
 }
 
-// One lamp's light on this point (0 past its range), its glint added to `specular`.
-vec3 Lamp(vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout vec3 specular) {
-    vec3 d = p.xyz - vWorld * p.w;
-    float d2 = max(dot(d, d), 1e-8);
-    float x2 = d2 * colourRange.w;
-    if (x2 >= 1.0) return vec3(0.0);
-    vec3 l = d * inversesqrt(d2);
-    float fall = 1.0 - x2 * x2;
-    float attenuation = fall * fall / (1.0 + 9.0 * x2);
-    attenuation *= smoothstep(axis.w, mix(axis.w, 1.0, 0.3), dot(-l, axis.xyz));
-    float diffuse = max(dot(n, l), 0.0);
-    vec3 colour = colourRange.rgb * attenuation;
-#ifdef LAMP_HIGHLIGHTS
-    specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
-#endif
-    return colour * diffuse;
-}
-
 void main() {
+#ifdef VERTEX_LIGHT
+    vec3 albedo = Albedo(vHeight);
+    vec3 light = vLight.rgb;
+    vec3 glint = vec3(0.0);
+#ifdef TORCH
+    float lit = TorchLit(vTorchClip);
+    light += vTorch.rgb * lit;
+    glint = uTorchColor.rgb * (vTorch.a * lit);
+#endif
+    vec3 c = albedo * light + glint + uFogColor * vLight.a;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = uEye - vWorld;
     float distance = length(toEye);
     vec3 v = toEye / max(distance, 1e-4);
-    vec3 albedo = Albedo();
-
-    // A faint sky-less ambient: a little more from above than from below.
-    vec3 light = uAmbient * (0.7 + 0.3 * n.y);
+    vec3 albedo = Albedo(vWorld.y);
     vec3 specular = vec3(0.0);
-    // Written out lamp by lamp for exactly this object's lamps: a software rasteriser (and many a
-    // phone) runs every branch of a pixel's code, so a lamp that does not reach costs nothing
-    // only when it is not in the code at all.
-#if LAMPS > 0
-    light += Lamp(uLightPosition[0], uLightColor[0], uLightDirection[0], n, v, specular);
-#endif
-#if LAMPS > 1
-    light += Lamp(uLightPosition[1], uLightColor[1], uLightDirection[1], n, v, specular);
-#endif
-#if LAMPS > 2
-    light += Lamp(uLightPosition[2], uLightColor[2], uLightDirection[2], n, v, specular);
-#endif
-#if LAMPS > 3
-    light += Lamp(uLightPosition[3], uLightColor[3], uLightDirection[3], n, v, specular);
-#endif
-#if LAMPS > 4
-    light += Lamp(uLightPosition[4], uLightColor[4], uLightDirection[4], n, v, specular);
-#endif
-#if LAMPS > 5
-    light += Lamp(uLightPosition[5], uLightColor[5], uLightDirection[5], n, v, specular);
-#endif
-#if LAMPS > 6
-    light += Lamp(uLightPosition[6], uLightColor[6], uLightDirection[6], n, v, specular);
-#endif
-#if LAMPS > 7
-    light += Lamp(uLightPosition[7], uLightColor[7], uLightDirection[7], n, v, specular);
-#endif
-
+    vec3 light = Lamps(vWorld, n, v, uAmbient, specular);
 #ifdef TORCH
-    // The torch: its pool and its shadow, both from where it sees this point.
-    vec3 d = uTorchPosition - vWorld;
-    float d2 = max(dot(d, d), 1e-8);
-    float x2 = d2 * uTorchColor.w;
-    if (x2 < 1.0) {
-        float reach = sqrt(d2);
-        vec4 q = uTorchMatrix * vec4(vWorld + n * (uTorchNormalOffset * reach), 1.0);
-        if (q.w > 0.0) {
-            vec3 s = q.xyz / q.w * 0.5 + 0.5;
-            vec3 l = d / reach;
-            float fall = 1.0 - x2 * x2;
-            float attenuation = fall * fall / (1.0 + 9.0 * x2) * TorchPool(length(q.xy / q.w));
-#if SHADOW_TAPS > 0
-            attenuation *= Shadow(s);
-#endif
-            float diffuse = max(dot(n, l), 0.0);
-            vec3 colour = uTorchColor.rgb * attenuation;
-            light += colour * diffuse;
-            specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
-        }
-    }
+    // The torch: its reach, its pool and its shadow, from where it sees this point.
+    vec3 l;
+    vec2 reach = TorchReach(vWorld, n, v, l) * TorchLit(TorchClip(vWorld, n));
+    light += uTorchColor.rgb * reach.x;
+    specular += uTorchColor.rgb * reach.y;
 #endif
     vec3 c = albedo * light + specular * 0.25 + albedo * uEmission * 2.0;
-
     float fog = distance * uFogDensity;
     c = mix(uFogColor, c, exp2(-1.442695 * fog * fog));
+#endif
     fragColor = vec4(Film(c), uAlpha);
 }
 )";

@@ -91,10 +91,10 @@ TEST(RenderQualityLevels, ClimbFromAWeakPhoneToADesktop) {
 TEST(RenderQualityLevels, TheFirstStartPicksFewerPixelsForBiggerScreens) {
     struct Case {
         int width, height, level;
-    } cases[] = {{1280, 720, 3}, {1920, 1080, 2}, {2400, 1080, 2}, {3200, 1440, 0}, {7680, 4320, 0}, {0, 0, 3}};
+    } cases[] = {{1280, 720, 2}, {1920, 1080, 2}, {2400, 1080, 2}, {3200, 1440, 0}, {7680, 4320, 0}, {0, 0, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(RenderQuality::DefaultLevelFor(c.width, c.height), c.level) << c.width << "x" << c.height;
-    EXPECT_LT(RenderQuality::DefaultLevelFor(640, 360), RenderQuality::kHighest - 1)
+    EXPECT_LT(RenderQuality::DefaultLevelFor(640, 360), RenderQuality::kHighest - 2)
         << "the top levels are chosen, never given";
 }
 

@@ -95,9 +95,13 @@ UiRenderer::~UiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::Upload(const float* vertices, std::size_t count) {
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(float)), vertices, GL_STREAM_DRAW);
+void UiRenderer::Add(const float* vertices, std::size_t floats, const Pending& pending) {
+    Pending p = pending;
+    p.first = static_cast<GLint>(vertices_.size() / 4);
+    p.count = static_cast<GLsizei>(floats / 4);
+    vertices_.insert(vertices_.end(), vertices, vertices + floats);
+    pending_.push_back(p);
+    ++drawn_;
 }
 
 void UiRenderer::Shape(const UIRect::ScreenRect& r, Color color, const ShapeStyle& style) {
@@ -114,15 +118,11 @@ void UiRenderer::Shape(const UIRect::ScreenRect& r, Color color, const ShapeStyl
             v[i + 1] = c.y + x * sn + y * cs;
         }
     }
-    Upload(v, std::size(v));
-    glUniform1i(uShape_, style.shape);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    Vector2 size = r.Size();
-    glUniform2f(uSize_, size.x, size.y);
-    glUniform4f(uParams_, style.radius, style.border, style.thickness, 0);
-    glUniform4f(uBorder_, style.borderColor.r, style.borderColor.g, style.borderColor.b, style.borderColor.a);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++drawn_;
+    Pending p;
+    p.style = style;
+    p.color = color;
+    p.size = r.Size();
+    Add(v, std::size(v), p);
 }
 
 void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth,
@@ -130,24 +130,30 @@ void UiRenderer::TextAt(const std::string& text, float pixelSize, Color color, V
     if (!font_ || !atlas_ || text.empty() || color.a <= 0.001f) return;
     Font::Laid laid = font_->Layout(text, pixelSize, maxWidth, centre.x, centre.y, flushLeft);
     if (laid.quads.empty()) return;
-    std::vector<float>& v = textVertices_;
-    v.clear();
+    Pending p;
+    p.first = static_cast<GLint>(vertices_.size() / 4);
+    p.count = static_cast<GLsizei>(laid.quads.size() * 6);
+    p.color = color;
+    p.text = true;
     for (const Font::GlyphQuad& q : laid.quads) {
         float quad[] = {q.x0, q.y0, q.u0, q.v0, q.x1, q.y0, q.u1, q.v0, q.x1, q.y1, q.u1, q.v1,
                         q.x0, q.y0, q.u0, q.v0, q.x1, q.y1, q.u1, q.v1, q.x0, q.y1, q.u0, q.v1};
-        v.insert(v.end(), std::begin(quad), std::end(quad));
+        vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
     }
-    Upload(v.data(), v.size());
-    glUniform1i(uShape_, 4);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
+    pending_.push_back(p);
     ++drawn_;
 }
 
 void UiRenderer::Begin(Vector2 screen) {
     screen_ = screen;
+    vertices_.clear();
+    pending_.clear();
+}
+
+void UiRenderer::End() {
+    if (pending_.empty()) return;
     shader_.Use();
-    glUniform2f(uScreen_, screen.x, screen.y);
+    glUniform2f(uScreen_, screen_.x, screen_.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glUniform1i(uAtlas_, 0);
@@ -156,9 +162,27 @@ void UiRenderer::Begin(Vector2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Pending& p : pending_) {
+        const Color& c = p.color;
+        glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+        if (p.text) {
+            glUniform1i(uShape_, 4);
+        } else {
+            const ShapeStyle& s = p.style;
+            glUniform1i(uShape_, s.shape);
+            glUniform2f(uSize_, p.size.x, p.size.y);
+            glUniform4f(uParams_, s.radius, s.border, s.thickness, 0);
+            glUniform4f(uBorder_, s.borderColor.r, s.borderColor.g, s.borderColor.b, s.borderColor.a);
+        }
+        glDrawArrays(GL_TRIANGLES, p.first, p.count);
+    }
+    glBindVertexArray(0);
+    pending_.clear();
+    vertices_.clear();
 }
-
-void UiRenderer::End() { glBindVertexArray(0); }
 
 void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
     drawn_ = 0;

@@ -31,7 +31,7 @@ public:
     };
 
     // Drawing of one's own over what is on the window (the advertisements do this): shapes and
-    // texts in screen pixels between Begin and End.
+    // texts in screen pixels between Begin and End. They are drawn at End, in the order given.
     void Begin(Vector2 screen);
     void Shape(const UIRect::ScreenRect& rect, Color color, const ShapeStyle& style);
     void TextAt(const std::string& text, float pixelSize, Color color, Vector2 centre, float maxWidth,
@@ -39,14 +39,26 @@ public:
     void End();
 
 private:
-    void Upload(const float* vertices, std::size_t count);
+    // One shape or text: where its vertices start in the frame's buffer and what it is drawn with.
+    struct Pending {
+        GLint first = 0;
+        GLsizei count = 0;
+        ShapeStyle style;
+        Color color;
+        Vector2 size{0, 0};
+        bool text = false;
+    };
+    void Add(const float* vertices, std::size_t floats, const Pending& pending);
 
     Shader shader_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     const Font* font_ = nullptr;
     Vector2 screen_{1, 1};
     int drawn_ = 0;
-    std::vector<float> textVertices_;  // kept between texts and frames: each text reuses the storage
+    // Every vertex between Begin and End goes up to the buffer in one upload: a buffer filled again
+    // while earlier draws still read it makes a software rasteriser finish those draws first.
+    std::vector<float> vertices_;
+    std::vector<Pending> pending_;
     GLint uShape_ = -1, uColor_ = -1, uSize_ = -1, uParams_ = -1, uBorder_ = -1, uScreen_ = -1, uAtlas_ = -1;
 };
 

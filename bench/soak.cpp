@@ -1,12 +1,14 @@
 // Plays the game's routes headless over and over for a given time and watches for what only a long
 // session shows: an error that appears late, memory that grows from loop to loop, frames that get
-// slower. Each loop plays every route once, each in a fresh engine on a fresh data directory.
+// slower. Each loop plays every route once, each run in a fresh engine, each route on a fresh data
+// directory.
 //
 //   darkhouse_soak [--minutes M | --loops N] [--routes FILE]
 //
 // FILE lists one route per line, as the arguments of a headless run (`--scene-file F --script S`,
-// or `--script S` for a route that starts at the menu); '#' starts a comment. Paths are relative to
-// the source tree. Default: one hour, bench/soak_routes.txt. Exit code 1 on an error line, on
+// or `--script S` for a route that starts at the menu); '#' starts a comment. A route of several
+// runs on one data directory (the program stopped and started again, as the continue route plays)
+// separates them with `&&`. Paths are relative to the source tree. Default: one hour, bench/soak_routes.txt. Exit code 1 on an error line, on
 // resident memory more than kGrowthBoundMb above the first loop's, or on processor time per frame
 // that drifts beyond kDriftBound of the first loops'.
 #include <sys/resource.h>
@@ -27,6 +29,7 @@
 
 #include "app/console/CommandLine.h"
 #include "app/console/Console.h"
+#include "app/console/RouteList.h"
 #include "app/console/Runner.h"
 #include "engine/input/InputFeed.h"
 
@@ -54,19 +57,18 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-std::vector<std::vector<std::string>> ReadRoutes(const std::string& file) {
-    std::vector<std::vector<std::string>> routes;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> args{"--headless"};
-        for (std::string word; words >> word;) {
-            bool isPath = !args.empty() && (args.back() == "--scene-file" || args.back() == "--script");
-            args.push_back(isPath ? std::string(DARKHOUSE_SOURCE_DIR) + "/" + word : word);
+// A route: the arguments of each of its runs.
+using Route = std::vector<std::vector<std::string>>;
+
+std::vector<Route> ReadRoutes(const std::string& file) {
+    std::vector<Route> routes = dh::routes::ReadRouteFile(file);
+    for (Route& route : routes) {
+        for (std::vector<std::string>& run : route) {
+            for (std::size_t i = 1; i < run.size(); ++i)
+                if (run[i - 1] == "--scene-file" || run[i - 1] == "--script")
+                    run[i] = std::string(DARKHOUSE_SOURCE_DIR) + "/" + run[i];
+            run.insert(run.begin(), "--headless");
         }
-        if (args.size() > 1) routes.push_back(std::move(args));
     }
     return routes;
 }
@@ -77,14 +79,11 @@ struct RouteResult {
     bool ok = false;
 };
 
-// One route in a fresh engine over a fresh data directory, as `darkhouse --headless` runs it.
-RouteResult Play(const std::vector<std::string>& args, std::ostream& errorsTo) {
+// One run in a fresh engine over the route's data directory, as `darkhouse --headless` runs it.
+RouteResult PlayRun(const std::vector<std::string>& args, const std::filesystem::path& data, std::ostream& errorsTo) {
     dh::InputFeed::Reset();
     RouteResult result;
     dh::CommandLine options = dh::ParseCommandLine(args);
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("darkhouse-soak-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
     {
         dh::EngineConfig config = dh::EngineConfigOf(options);
         config.dataDir = data.string();
@@ -101,8 +100,24 @@ RouteResult Play(const std::vector<std::string>& args, std::ostream& errorsTo) {
             errorsTo << "  " << line << '\n';
         }
     }
-    std::filesystem::remove_all(data);
     dh::InputFeed::Reset();
+    return result;
+}
+
+// One route on a fresh data directory: its runs in order, each only after the last one succeeded.
+RouteResult Play(const Route& route, std::ostream& errorsTo) {
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("darkhouse-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    RouteResult result;
+    for (const std::vector<std::string>& run : route) {
+        RouteResult r = PlayRun(run, data, errorsTo);
+        result.frames += r.frames;
+        result.errors += r.errors;
+        result.ok = r.ok;
+        if (!r.ok) break;
+    }
+    std::filesystem::remove_all(data);
     return result;
 }
 
@@ -122,7 +137,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const auto routes = ReadRoutes(routesFile);
+    std::vector<Route> routes;
+    try {
+        routes = ReadRoutes(routesFile);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
     if (routes.empty()) {
         std::fprintf(stderr, "no routes in %s\n", routesFile.c_str());
         return 2;

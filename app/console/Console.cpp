@@ -157,6 +157,7 @@ void Console::Dispatch(std::string_view command, std::string_view rest) {
 void Console::StepFrames(long count) {
     for (long i = 0; i < count && !QuitRequested(); ++i) {
         engine_.Frame();
+        if (afterFrame_) afterFrame_();
         PrintNewErrors();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // Prints "error: MESSAGE" as one line, for failures outside a command (a script that cannot be read).
     void PrintError(std::string_view message);
 
+    // Called after every frame a command steps: the window draws that frame there, so that a
+    // script can be watched as it plays. Headless runs leave it empty.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
 private:
     struct FieldTarget {
         Component* component;
@@ -69,6 +74,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::size_t errorsPrinted_ = 0;
+    std::function<void()> afterFrame_;
     InputCommands input_{engine_, out_, [this](long frames) { StepFrames(frames); }};
     HandsCommands hands_{engine_, out_, [this](long frames) { StepFrames(frames); }};
     AdCommands ads_{engine_, out_};

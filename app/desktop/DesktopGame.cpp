@@ -83,6 +83,19 @@ bool DesktopGame::Step(double realDelta) {
     return !quit_ && !engine_->quitRequested;
 }
 
+bool DesktopGame::ShowScriptedFrame() {
+    for (const PlatformEvent& event : platform_->PollEvents())
+        if (event.kind == PlatformEvent::Kind::Quit) quit_ = true;
+    Render();
+    platform_->Present();
+    // Without a vertical sync the script keeps to the game's target frame rate too.
+    int target = engine_->targetFrameRate > 0 ? engine_->targetFrameRate : 60;
+    double spare = 1.0 / target - (platform_->Seconds() - lastShown_);
+    if (spare > 0.002) platform_->Sleep(spare - 0.001);
+    lastShown_ = platform_->Seconds();
+    return !quit_;
+}
+
 void DesktopGame::Render() {
     renderer_.SetGamma(settings_.Gamma());
     renderer_.Draw(engine_->HasScene() ? &engine_->CurrentScene() : nullptr, engine_->ambientIntensity,

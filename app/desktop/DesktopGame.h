@@ -33,6 +33,10 @@ public:
     bool Step(double realDelta);
     // Draws the current state without stepping the game.
     void Render();
+    // Shows the frame a console script has just stepped, at the game's target frame rate, so that
+    // the script can be watched; the window's events are read only for a quit (the script's own
+    // fingers are the only input). False once the window asked to quit.
+    bool ShowScriptedFrame();
     // Draws the current state and writes it as a PNG; false with a message on failure.
     bool Screenshot(const std::string& path, std::string& error);
     // Plays in real time until quit.
@@ -57,6 +61,7 @@ private:
     const Scene* lastScene_ = nullptr;
     Timing timing_;
     int screenshotCount_ = 0;
+    double lastShown_ = 0;
     bool open_ = false;
     bool quit_ = false;
 };

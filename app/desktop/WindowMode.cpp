@@ -29,9 +29,15 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         std::string message;
         return game->Screenshot(file, message) ? std::string() : message;
     };
+    bool scripted = !options.screenshot.empty() || options.frames > 0;
+    // A window left open after the commands shows them as they play, frame by frame in real time
+    // (a walkthrough route can be watched); one that only takes a picture steps them unseen.
+    if (!scripted)
+        console.SetAfterFrame([&] {
+            if (!game->ShowScriptedFrame()) engine.quitRequested = true;
+        });
     ok = RunCommands(console, options.commands, screenshot, options.stopAtError) && ok;
 
-    bool scripted = !options.screenshot.empty() || options.frames > 0;
     if (scripted && !console.QuitRequested()) {
         // Fixed frames, so that the picture is the same on every machine.
         int frames = options.frames > 0 ? options.frames : 1;

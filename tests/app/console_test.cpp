@@ -261,6 +261,28 @@ TEST_F(ConsoleTest, QuitDuringFramesStopsTheFrameLoop) {
     EXPECT_EQ(engine.time.frameCount, 5);
 }
 
+// The window shows each frame a command steps, the hands' included, right after the engine's
+// frame; a window closed meanwhile (a quit) ends the stepping as the game's own quit does.
+TEST_F(ConsoleTest, EveryFrameACommandStepsIsHandedToTheWindow) {
+    EngineConfig config;
+    config.sceneDir = dir.Path("");
+    config.dataDir = dir.Path("data");
+    Engine engine(config);
+    ASSERT_TRUE(engine.LoadFileNow(sceneFile));
+    std::ostringstream out;
+    Console console(engine, out);
+    std::vector<long> shown;
+    console.SetAfterFrame([&] {
+        shown.push_back(engine.time.frameCount);
+        if (shown.size() == 7) engine.quitRequested = true;
+    });
+    EXPECT_TRUE(console.Execute("frames 3"));
+    EXPECT_TRUE(console.Execute("seconds 0.05"));
+    EXPECT_EQ(shown, (std::vector<long>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(console.Execute("frames 100"));
+    EXPECT_EQ(engine.time.frameCount, 7);
+}
+
 TEST_F(ConsoleTest, StartSceneByIndexAndLoadFailures) {
     WriteFile(dir.Path("scenes.json"), R"({"scenes": ["missing.json", "probe.json"]})");
     options.sceneFile.clear();

@@ -24,7 +24,7 @@ struct CommandLine {
     int sceneIndex = 0;
     std::string sceneFile;
     std::string sceneDir = EngineConfig{}.sceneDir;
-    std::string dataDir;  // empty: a fresh temporary directory for this run
+    std::string dataDir;  // empty: headless, a fresh temporary directory; the window, the player's own
     uint32_t seed = 0;
     double frameDelta = 1.0 / 60.0;
     std::vector<CommandSource> commands;  // -e and --script, in the order given

@@ -1,5 +1,7 @@
 #include "Scripts/Doctor/BorrowScr.h"
 
+#include <cmath>
+
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/Doors/DoorsStatesScr.h"
 #include "Scripts/Player/HealthScr.h"
@@ -7,6 +9,7 @@
 #include "engine/core/ListItem.h"
 #include "engine/core/Services.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshDoorway.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/ComponentType.h"
@@ -31,6 +34,10 @@ constexpr float kReplanDistance = 1.0f;
 constexpr double kReplanSeconds = 0.5;
 // How far above or beside the mesh a player may stand and still be chased to the point below him.
 constexpr float kChaseSnap = 5;
+// How far from the mesh his own feet and the chased point are looked for when asking for a way.
+const Vector3 kChaseExtents{1, 2, 1};
+// How near a barred doorway's middle a way that stops short must end to have been stopped by it.
+constexpr float kBarredThreshold = 2;
 
 bool IsPartOf(const GameObject& object, const GameObject& whole) {
     for (const GameObject* o = &object; o; o = o->Parent())
@@ -120,11 +127,29 @@ bool BorrowScr::ChasePoint() {
     // point nearest to him; with none near him there is nothing to head for, and he wanders.
     NavMeshHit hit;
     chaseHasPoint_ = NavMesh::SamplePosition(at, kChaseSnap, NavMesh::AllAreas, hit);
+    // A player in a room behind a barred doorway is out of his way: heading for the nearest point
+    // he can reach would plant him at that threshold for as long as the player stays in reach, and
+    // the player could never come out past him. He waits at a locked door, which may yet open.
+    if (chaseHasPoint_ && StoppedAtBarredDoorway(hit.position)) chaseHasPoint_ = false;
     // A disabled agent takes no destination: ask again next frame.
     chasing_ = chaseHasPoint_ && nav->SetDestination(hit.position);
     chasedFrom_ = at;
     chasedAt_ = Time::Now();
     return chaseHasPoint_;
+}
+
+bool BorrowScr::StoppedAtBarredDoorway(Vector3 target) const {
+    NavMeshPath way;
+    if (!NavMesh::CalculatePath(transform->Position(), target, kChaseExtents, NavMesh::AllAreas, way) ||
+        way.complete || way.corners.empty())
+        return false;
+    const Vector3 end = way.corners.back();
+    for (const NavMeshDoorway* doorway : gameObject->scene()->FindAll<NavMeshDoorway>()) {
+        if (!doorway->barred) continue;
+        Vector3 mid = doorway->transform->TransformPoint(doorway->center);
+        if (std::hypot(mid.x - end.x, mid.z - end.z) <= kBarredThreshold) return true;
+    }
+    return false;
 }
 
 bool BorrowScr::ClearLineToPlayer() const {

@@ -11,7 +11,8 @@ namespace dh {
 
 // The Doctor, the pursuer who walks each floor's navigation mesh. He wanders from one random point
 // to the next, heads for the player whenever the player is within `radius` (for the point of the
-// mesh nearest to him; with none in reach he keeps wandering), strikes a player closer than 2.5
+// mesh nearest to him; with none in reach, or the player beyond a barred doorway, he keeps
+// wandering), strikes a player closer than 2.5
 // with nothing solid between them (the player's health cooldown spaces the hits) and, at a shut
 // door that is not locked, breaks it open in three seconds; he never walks through a shut door.
 // Everything is decided once a frame from the wander `state`, the distance measured the frame
@@ -43,6 +44,7 @@ private:
     void Wander(bool headForPoint);
     bool ClearLineToPlayer() const;
     bool ChasePoint();
+    bool StoppedAtBarredDoorway(Vector3 target) const;
     bool ShutUnlockedDoor() const;
 
     bool collided = false;  // has entered some trigger volume; stays set

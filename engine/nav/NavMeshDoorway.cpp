@@ -47,7 +47,8 @@ namespace {
 const ComponentType<NavMeshDoorway> navMeshDoorwayType{
     "NavMeshDoorway",
     {Field("door", &NavMeshDoorway::door), Field("lockComponent", &NavMeshDoorway::lockComponent),
-     Field("lockField", &NavMeshDoorway::lockField), Field("center", &NavMeshDoorway::center),
+     Field("lockField", &NavMeshDoorway::lockField), Field("barred", &NavMeshDoorway::barred),
+     Field("center", &NavMeshDoorway::center),
      Field("size", &NavMeshDoorway::size)}};
 
 }  // namespace

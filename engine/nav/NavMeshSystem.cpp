@@ -68,7 +68,7 @@ bool NavMeshSystem::FollowDoors() {
         if (doorwayLives_[i].expired()) continue;
         NavMeshDoorway* doorway = doorways_[i];
         bool locked = locked_[i] != 0;
-        Guarded(doorway, "navigation", [&] { locked = doorway->Locked(); });
+        Guarded(doorway, "navigation", [&] { locked = doorway->KeepsOut(); });
         if (locked == (locked_[i] != 0)) continue;
         locked_[i] = locked;
         mesh_->SetDoorwayLocked(static_cast<int>(i), locked);

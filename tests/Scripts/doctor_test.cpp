@@ -390,6 +390,35 @@ TEST_F(DoctorTest, APlayerOffTheMeshIsChasedToTheNearestMeshPointOrHeWanders) {
     EXPECT_GT(std::hypot(Agent().destination().x - 8, Agent().destination().z), 0.5f) << "not under the player";
 }
 
+// A room behind a barred doorway (its door open) is out of his way: he does not stand at the
+// threshold for as long as the player stays in reach inside, he goes on wandering.
+TEST_F(DoctorTest, APlayerBehindABarredDoorwayIsNotWaitedForAtTheThreshold) {
+    json scene = DoctorScene({8, 0, 4}, {}, {}, true);
+    auto wall = [](const char* name, float x0, float x1) {
+        return json{{"name", name},
+                    {"position", {(x0 + x1) / 2, 1.5, 0}},
+                    {"components", {{{"type", "BoxCollider"}, {"size", {x1 - x0, 3, 0.2}}}}}};
+    };
+    scene["objects"].push_back(wall("WallWest", -30, 7.2f));
+    scene["objects"].push_back(wall("WallEast", 8.8f, 30));
+    scene["objects"].push_back({{"name", "Doorway"},
+                                {"position", {8, 1, 0}},
+                                {"components", {{{"type", "NavMeshDoorway"}, {"barred", true}, {"size", {1.6, 2, 1.6}}}}}});
+    LoadDoctor(scene);
+    PutDoctor({8, 0, -3});
+    double near = 0, longest = 0;
+    float northmost = -100;
+    for (int i = 0; i < 30 * 60; ++i) {
+        engine->Frame();
+        northmost = std::max(northmost, DoctorAt().z);
+        near = std::hypot(DoctorAt().x - 8, DoctorAt().z + 1) < 1.5f ? near + 1.0 / 60 : 0;
+        longest = std::max(longest, near);
+    }
+    EXPECT_LT(northmost, -0.4f) << "he never crosses";
+    EXPECT_LT(longest, 3.0) << "he does not wait at the threshold";
+    EXPECT_EQ(Health().health, 100);
+}
+
 TEST_F(DoctorTest, ADoorNumberOutsideTheRegistryIsReportedNotReadPastTheEnd) {
     LoadDoctor(DoctorScene({50, 0, 0}, {}, {}, false, {{"doorNum", 7}}));
     engine->Frames(2);

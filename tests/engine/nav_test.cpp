@@ -334,6 +334,22 @@ TEST_F(DoorwayTest, LockingTheDoorAheadStopsTheAgentShortOfIt) {
     EXPECT_LT(northmost, -0.4f);
 }
 
+TEST_F(DoorwayTest, ABarredDoorwayIsNeverCrossedWhateverItsDoor) {
+    Get<NavMeshDoorway>("Doorway").barred = true;
+    for (bool locked : {false, true, false}) {
+        SCOPED_TRACE(locked ? "door locked" : "door unlocked");
+        Lock(locked);
+        engine->Frame();
+        NavMeshPath path;
+        ASSERT_TRUE(NavMesh::CalculatePath(AgentAt(), {8, 0, 4}, {1, 2, 1}, NavMesh::AllAreas, path));
+        EXPECT_FALSE(path.complete);
+        TheAgent().SetDestination({8, 0, 4});
+        float northmost = -100;
+        Watch(4, [&] { northmost = std::max(northmost, AgentAt().z); });
+        EXPECT_LT(northmost, -0.4f);
+    }
+}
+
 TEST_F(DoorwayTest, ADoorWithoutTheNamedLockIsReportedOnceAndStaysPassable) {
     Get<NavMeshDoorway>("Doorway").lockField = "jammed";
     Seconds(0.5);

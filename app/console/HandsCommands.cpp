@@ -19,6 +19,7 @@
 #include "engine/input/PointerDispatch.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/render/Camera.h"
@@ -272,7 +273,12 @@ void HandsCommands::WalkTo(std::string_view rest) {
         Vector3 to = Target(path).transform.Position();
         to.y = std::min(to.y, from.y);
         NavMeshPath fresh;
-        if (NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh)) {
+        bool found = false;
+        // A barred doorway keeps out the Doctor, not the player.
+        auto query = [&] { found = NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh); };
+        if (NavMeshSystem* nav = engine_.System<NavMeshSystem>()) nav->WithoutBars(query);
+        else query();
+        if (found) {
             route = std::move(fresh);
             next = 1;
         }

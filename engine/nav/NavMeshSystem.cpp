@@ -77,6 +77,28 @@ bool NavMeshSystem::FollowDoors() {
     return changed;
 }
 
+void NavMeshSystem::WithoutBars(const std::function<void()>& query) {
+    std::vector<std::size_t> lifted;
+    if (mesh_) {
+        for (std::size_t i = 0; i < doorways_.size(); ++i) {
+            if (doorwayLives_[i].expired() || !doorways_[i]->barred || !locked_[i]) continue;
+            bool locked = true;
+            Guarded(doorways_[i], "navigation", [&] { locked = doorways_[i]->Locked(); });
+            if (locked) continue;
+            mesh_->SetDoorwayLocked(static_cast<int>(i), false);
+            lifted.push_back(i);
+        }
+    }
+    struct Restore {
+        BakedNavMesh* mesh;
+        const std::vector<std::size_t>& doorways;
+        ~Restore() {
+            for (std::size_t i : doorways) mesh->SetDoorwayLocked(static_cast<int>(i), true);
+        }
+    } restore{mesh_.get(), lifted};
+    query();
+}
+
 void NavMeshSystem::BeginFrame(Scene& scene) {
     bool replan = mesh_ && FollowDoors();
     const float dt = Engine::Current().time.deltaTime;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     const BakedNavMesh* Mesh() const { return mesh_.get(); }
     // Of the running engine, or nullptr.
     static NavMeshSystem* Current();
+    // Runs `query` with the barred doorways as their doors alone leave them: the mesh as a walker
+    // whom no bar keeps out (the player) finds it. The bars are back when it returns.
+    void WithoutBars(const std::function<void()>& query);
 
 private:
     void Clear(Scene& scene);

@@ -165,6 +165,8 @@ std::string Usage() {
            "  log                           print the log lines written since the last `log`\n"
            "  expect [PATH:]Type.field VALUE  fail unless the field prints as VALUE\n"
            "  expect scene N                fail unless scene N is the current one\n"
+           "  until [PATH:]Type.field VALUE S  step frames until the field prints as VALUE,\n"
+           "                                at most S seconds (a door heard breaking)\n"
            "  milestone TEXT                print TEXT with the frame count and the game time\n"
            "  walkto PATH [RADIUS]          walk there with the joystick along the navigation mesh\n"
            "  lookat PATH                   turn the view to the object with drags on the look area\n"

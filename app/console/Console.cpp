@@ -147,6 +147,7 @@ void Console::Dispatch(std::string_view command, std::string_view rest) {
     if (command == "scene") return SceneInfo(rest);
     if (command == "log") return PrintLog(rest);
     if (command == "expect") return Expect(rest);
+    if (command == "until") return Until(rest);
     if (command == "milestone") return Milestone(rest);
     if (input_.Run(command, rest)) return;
     if (hands_.Run(command, rest)) return;
@@ -267,6 +268,33 @@ void Console::Expect(std::string_view rest) {
     if (actual != Unquote(expected))
         throw CommandError("expected " + std::string(targetText) + " = " + std::string(Unquote(expected)) + ", got " +
                            actual);
+}
+
+void Console::Until(std::string_view rest) {
+    // The last word is the time limit; before it, a field and the value awaited, as `expect` has them.
+    std::string_view trimmed = Trim(rest);
+    auto space = trimmed.find_last_of(" \t");
+    if (space == std::string_view::npos) throw CommandError("usage: until [PATH:]Type.field VALUE SECONDS");
+    std::string_view limitText = trimmed.substr(space + 1);
+    double seconds = -1;
+    auto r = FromChars(limitText.data(), limitText.data() + limitText.size(), seconds);
+    if (r.ec != std::errc() || r.ptr != limitText.data() + limitText.size() || !std::isfinite(seconds) || seconds < 0)
+        throw CommandError("until SECONDS must be a time of 0 or more, got \"" + std::string(limitText) + "\"");
+    auto [targetText, expected] = SplitTargetAndValue(Trim(trimmed.substr(0, space)));
+    if (expected.empty()) throw CommandError("until " + std::string(targetText) + " needs a value");
+    const std::string wanted(Unquote(expected));
+    const long limit = static_cast<long>(std::ceil(seconds / engine_.Config().frameDelta - 1e-9));
+    std::string actual;
+    for (long frame = 0;; ++frame) {
+        // Found again each frame: the scene may change under the wait.
+        FieldTarget target = ResolveField(targetText);
+        actual = OneLine(target.field->toString(*target.component));
+        if (actual == wanted) return;
+        if (frame >= limit || QuitRequested()) break;
+        StepFrames(1);
+    }
+    throw CommandError("until " + std::string(targetText) + " = " + wanted + ": still " + actual + " after " +
+                       std::string(limitText) + " s");
 }
 
 void Console::Milestone(std::string_view rest) {

@@ -64,6 +64,7 @@ private:
     void SceneInfo(std::string_view rest);
     void PrintLog(std::string_view rest);
     void Expect(std::string_view rest);
+    void Until(std::string_view rest);
     void Milestone(std::string_view rest);
 
     FieldTarget ResolveField(std::string_view target);

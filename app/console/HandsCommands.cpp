@@ -52,6 +52,9 @@ constexpr long kReplanFrames = 30;
 // The navigation mesh is searched this far around the body and the target; a key on a shelf
 // stands above the floor, a prompt's volume inside furniture.
 const Vector3 kSearchExtents(1.5f, 2.5f, 1.5f);
+// A body this far beside the mesh stands off it (in a squeeze gap); it plans from this far ahead.
+constexpr float kOffMesh = 0.2f;
+constexpr float kStepAhead = 0.8f;
 
 float Number(std::string_view text, std::string_view what) {
     float value = 0;
@@ -275,7 +278,16 @@ void HandsCommands::WalkTo(std::string_view rest) {
         NavMeshPath fresh;
         bool found = false;
         // A barred doorway keeps out the Doctor, not the player.
-        auto query = [&] { found = NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh); };
+        auto query = [&] {
+            // In a gap the mesh does not cover (a squeeze), the mesh on both sides is about as near:
+            // the walk plans from the side it is heading for, a step ahead of the body.
+            NavMeshHit under;
+            Vector3 ahead(to.x - from.x, 0, to.z - from.z);
+            const bool offMesh = !NavMesh::SamplePosition(from, kSearchExtents.y, NavMesh::AllAreas, under) ||
+                                 Flat(under.position, from) > kOffMesh;
+            if (offMesh && ahead.Magnitude() > kStepAhead) from = from + ahead.Normalized() * kStepAhead;
+            found = NavMesh::CalculatePath(from, to, kSearchExtents, NavMesh::AllAreas, fresh);
+        };
         if (NavMeshSystem* nav = engine_.System<NavMeshSystem>()) nav->WithoutBars(query);
         else query();
         if (found) {

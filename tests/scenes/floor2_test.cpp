@@ -107,8 +107,16 @@ TEST_F(GameScenes, TheUpperFloorRunsAndItsChainOpensTheWayToEveryRiddleKeyAndSta
     Get<PuzzleScr>("Level").EndPuzzle();
     engine->Frame();
     EXPECT_TRUE(Reaches(kLanding, kFragment));
-    EXPECT_TRUE(Reaches(kLanding, kPictureBox));
-    EXPECT_TRUE(Reaches(kPictureBox, kStairs));
+    // The nursery's doorway is barred to him, open or shut: the player's way (the mesh without
+    // the bars) leads in and out, his never does.
+    bool in = false, out = false;
+    NavMeshSystem::Current()->WithoutBars([&] {
+        in = Reaches(kLanding, kPictureBox);
+        out = Reaches(kPictureBox, kStairs);
+    });
+    EXPECT_TRUE(in);
+    EXPECT_TRUE(out);
+    EXPECT_FALSE(Reaches(kLanding, kPictureBox));
 
     // The squeeze behind the guest wardrobe is the player's alone: with the linen door locked the
     // Doctor has no way from the guest room into the linen room.

@@ -150,6 +150,10 @@ TEST_F(ConsoleTest, CommandsPrintTheirResults) {
         {{"expect TestConsoleProbe.count 3", "expect Canvas/Save Button:Button.interactable true",
           "expect TestConsoleProbe.label \"first\"", "expect scene -1"},
          {}},
+        // A wait for a field's value steps frames until it prints so, and none when it already does.
+        {{"until TestConsoleProbe.updates 12 1", "get TestConsoleProbe.updates", "until TestConsoleProbe.count 3 0",
+          "get TestConsoleProbe.updates"},
+         {"TestConsoleProbe.updates = 12", "TestConsoleProbe.updates = 12"}},
         {{"milestone start", "frames 30", "milestone half a second in"},
          {"milestone: start (frame 0, 0.0 s)", "milestone: half a second in (frame 30, 0.5 s)"}},
         // Quitting ends the run: no further frames, no further commands.
@@ -190,6 +194,9 @@ TEST_F(ConsoleTest, AFailingCommandPrintsOneErrorLineAndTheRunGoesOnButFails) {
         {"expect scene 2", "expected scene 2, but scene -1 consoleTest is playing"},
         {"expect scene two", "expect scene needs a scene index"},
         {"milestone", "milestone needs a text"},
+        {"until TestConsoleProbe.updates 100 0.5", "until TestConsoleProbe.updates = 100: still 30 after 0.5 s"},
+        {"until TestConsoleProbe.count 3 soon", "until SECONDS must be a time"},
+        {"until TestConsoleProbe.count 3", "needs a value"},
         {"dance", "unknown command \"dance\""},
     };
     for (const auto& [command, message] : cases) {

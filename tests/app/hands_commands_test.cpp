@@ -201,6 +201,29 @@ TEST_F(HandsOnTheGroundFloor, WalkToGoesOnPastTheEndOfAPathThatStopsShort) {
     EXPECT_LT(At("Player").transform.Position().z, -20.0f);
 }
 
+// Standing in the squeeze behind the morning-room dresser, the mesh on both sides is about as near:
+// the walk into the kitchen goes on through the gap, not back round by the doorway at z -12.
+TEST_F(HandsOnTheGroundFloor, WalkToFromASqueezeGoesOnToTheSideItHeadsFor) {
+    At("Player").transform.SetPosition(Vector3(-2.25f, 0.91f, -16.95f));
+    engine->Frames(2);
+    float northmost = -100;
+    console->SetAfterFrame([&] { northmost = std::max(northmost, At("Player").transform.Position().z); });
+    EXPECT_TRUE(Do("walkto World/Lights/KitchenRange 1.6")) << ::testing::PrintToString(printed);
+    EXPECT_LT(northmost, -15.5f);
+    EXPECT_GT(At("Player").transform.Position().x, -1.5f);
+}
+
+// The nursery's doorway is barred to the Doctor, not to the player: once the candles have opened
+// its door, the walk from the corridor goes in to the picture box.
+TEST_F(HandsOnTheUpperFloor, WalkToGoesThroughADoorwayBarredToTheDoctor) {
+    ASSERT_TRUE(Do("set World/Doors/Door2/DoorPivot:DoorScr.close false"));
+    ASSERT_TRUE(Do("set World/Doors/Door2/DoorPivot:DoorScr.open true"));
+    At("Player").transform.SetPosition(Vector3(14.0f, 4.31f, -12.0f));
+    engine->Frames(120);
+    EXPECT_TRUE(Do("walkto World/Box/Trigger")) << ::testing::PrintToString(printed);
+    EXPECT_LE(FlatDistance("Player", "World/Box/Trigger"), 0.8f);
+}
+
 // The upper floor's chain played by the hands alone (scenes/walkthrough/floor2_chain.txt): the same
 // rewards as the joystick script of scenes/dev, with no timing written into the route.
 TEST(WalkthroughRoutes, TheUpperFloorsChainIsPlayedWithWalksAndTapsOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -59,14 +60,17 @@ bool IsJoystickHandle(const GameObject& o) {
 
 void UiRenderer::Init(const Font* font) {
     font_ = font;
-    shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, shaders::kValueNoise);
-    uShape_ = shader_.Uniform("uShape");
-    uColor_ = shader_.Uniform("uColor");
-    uSize_ = shader_.Uniform("uSize");
-    uParams_ = shader_.Uniform("uParams");
-    uBorder_ = shader_.Uniform("uBorderColor");
-    uScreen_ = shader_.Uniform("uScreen");
-    uAtlas_ = shader_.Uniform("uAtlas");
+    for (int kind = 0; kind < kKinds; ++kind) {
+        Program& p = programs_[kind];
+        std::string library = "#define SHAPE " + std::to_string(kind) + "\n" + shaders::kValueNoise;
+        p.shader.Build("ui " + std::to_string(kind), shaders::kUiVertex, shaders::kUiFragment, library.c_str());
+        p.color = p.shader.Uniform("uColor");
+        p.size = p.shader.Uniform("uSize");
+        p.params = p.shader.Uniform("uParams");
+        p.border = p.shader.Uniform("uBorderColor");
+        p.screen = p.shader.Uniform("uScreen");
+        p.atlas = p.shader.Uniform("uAtlas");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -150,13 +154,25 @@ void UiRenderer::Begin(Vector2 screen) {
     pending_.clear();
 }
 
+int UiRenderer::KindOf(const Pending& p) {
+    if (p.text) return 5;
+    const ShapeStyle& s = p.style;
+    switch (s.shape) {
+        case 1: return 2;
+        case 2: return 3;
+        case 3: return 4;
+        case 5: return 6;
+        case 6: return 7;
+        default:
+            // A turned rectangle keeps its edges smooth through the distance maths.
+            return s.radius <= 0 && s.border <= 0 && s.angle == 0 ? 0 : 1;
+    }
+}
+
 void UiRenderer::End() {
     if (pending_.empty()) return;
-    shader_.Use();
-    glUniform2f(uScreen_, screen_.x, screen_.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glUniform1i(uAtlas_, 0);
     glBindVertexArray(vao_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -165,17 +181,25 @@ void UiRenderer::End() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
+    int current = -1;
     for (const Pending& p : pending_) {
+        int kind = KindOf(p);
+        Program& program = programs_[kind];
+        if (kind != current) {
+            program.shader.Use();
+            glUniform2f(program.screen, screen_.x, screen_.y);
+            glUniform1i(program.atlas, 0);
+            current = kind;
+        }
         const Color& c = p.color;
-        glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-        if (p.text) {
-            glUniform1i(uShape_, 4);
-        } else {
+        glUniform4f(program.color, c.r, c.g, c.b, c.a);
+        if (!p.text) {
             const ShapeStyle& s = p.style;
-            glUniform1i(uShape_, s.shape);
-            glUniform2f(uSize_, p.size.x, p.size.y);
-            glUniform4f(uParams_, s.radius, s.border, s.thickness, 0);
-            glUniform4f(uBorder_, s.borderColor.r, s.borderColor.g, s.borderColor.b, s.borderColor.a);
+            glUniform2f(program.size, p.size.x, p.size.y);
+            glUniform4f(program.params, s.radius, s.border, s.thickness, 0);
+            // The border is mixed in without a branch: none is one of no colour.
+            float borderAlpha = s.border > 0 ? s.borderColor.a : 0.0f;
+            glUniform4f(program.border, s.borderColor.r, s.borderColor.g, s.borderColor.b, borderAlpha);
         }
         glDrawArrays(GL_TRIANGLES, p.first, p.count);
     }

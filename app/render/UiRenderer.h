@@ -49,8 +49,16 @@ private:
         bool text = false;
     };
     void Add(const float* vertices, std::size_t floats, const Pending& pending);
+    // The program a shape or text is drawn with (kUiFragment's SHAPE).
+    static int KindOf(const Pending& p);
 
-    Shader shader_;
+    // One program per kind of shape, each with only its own maths.
+    static constexpr int kKinds = 8;
+    struct Program {
+        Shader shader;
+        GLint color = -1, size = -1, params = -1, border = -1, screen = -1, atlas = -1;
+    };
+    Program programs_[kKinds];
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     const Font* font_ = nullptr;
     Vector2 screen_{1, 1};
@@ -59,7 +67,6 @@ private:
     // while earlier draws still read it makes a software rasteriser finish those draws first.
     std::vector<float> vertices_;
     std::vector<Pending> pending_;
-    GLint uShape_ = -1, uColor_ = -1, uSize_ = -1, uParams_ = -1, uBorder_ = -1, uScreen_ = -1, uAtlas_ = -1;
 };
 
 }  // namespace dh

@@ -17,8 +17,10 @@ constexpr int kMaxShaderLights = 8;
 constexpr int kMaxGatheredLights = 64;
 constexpr float kPi = 3.14159265f;
 // Cells of about this size carry light worked out per vertex: a lamp's pool and the torch's fall
-// over a wall follow it closely enough, and a room's floor stays a few hundred vertices.
-constexpr float kCell = 1.0f;
+// over a wall follow it closely enough (the torch's pool and shadow are a pixel's own), and a
+// room's floor stays a few dozen vertices. One metre looked the same and cost a tenth more of a
+// frame in vertex work on a software rasteriser, which shades vertices on the one drawing thread.
+constexpr float kCell = 2.0f;
 constexpr int kMostCells = 32;
 
 // Texture units of the world programs.

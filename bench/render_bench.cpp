@@ -4,7 +4,8 @@
 // each quality level's own render scale and at a phone's 2400x1080 with render scale 0.5, for every
 // quality level. A case draws the game's frame and the flat baseline (bench/render/FlatBaseline)
 // in turns, so both see the same load on a shared machine, and reports both medians and their
-// ratio. A frame is the world and the interface drawn and finished (glFinish); the simulation and
+// ratio. Both fill the whole window: the baseline at the window's full size straight into it, the
+// frame however the level draws it (a smaller world stretched over the window, the interface). A frame is the world and the interface drawn and finished (glFinish); the simulation and
 // the swap are not in it. On a shared machine the wall clock mostly measures the other users:
 // with LP_NUM_THREADS=0 the rasteriser works in the calling thread, and the *_cpu_ms counters
 // (that thread's processor time) measure the work itself.
@@ -138,6 +139,10 @@ Stage& StageFor(const Floor& floor, const Resolution& res) {
     if (!named) {
         named = true;
         std::cerr << "GL: " << glGetString(GL_RENDERER) << ", " << glGetString(GL_VERSION) << "\n";
+        std::cerr << "flat baseline: the same meshes from the same camera, depth-tested and culled, one colour, "
+                     "no lights, no textures, no fog, no film, drawn straight into the whole window at its full "
+                     "size (no render scale, no stretch, no interface); frame: the game's world at the level's "
+                     "render scale, stretched over the window, and its interface\n";
     }
     return stage;
 }
@@ -158,8 +163,9 @@ void BM_Floor(benchmark::State& state, const Floor* floor, Resolution res, int l
     game.GetRenderer().SetQuality(quality);
     const Scene& scene = game.GetEngine().CurrentScene();
     WorldView view = GatherWorld(scene, 0);
-    int flatWidth = static_cast<int>(res.width * (res.renderScale > 0 ? res.renderScale : 1.0f));
-    int flatHeight = static_cast<int>(res.height * (res.renderScale > 0 ? res.renderScale : 1.0f));
+    // The baseline fills the whole window, as the frame does: the picture the player sees, at the
+    // same size, whatever the world's own render scale.
+    const int flatWidth = res.width, flatHeight = res.height;
     Platform& platform = game.GetPlatform();
     for (int i = 0; i < 5; ++i) {  // warm up: shader variants, textures, the first fills
         game.Render();
@@ -189,6 +195,7 @@ void BM_Floor(benchmark::State& state, const Floor* floor, Resolution res, int l
     state.counters["frame_cpu_ms"] = frameWork;
     state.counters["flat_cpu_ms"] = flatWork;
     state.counters["cpu_ratio"] = flatWork > 0 ? frameWork / flatWork : 0;
+    state.counters["flat_px"] = static_cast<double>(flatWidth) * flatHeight;
     state.counters["world_px"] = static_cast<double>(static_cast<int>(res.width * quality.renderScale)) *
                                  static_cast<int>(res.height * quality.renderScale);
 }

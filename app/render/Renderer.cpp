@@ -22,6 +22,8 @@ constexpr float kPi = 3.14159265f;
 // frame in vertex work on a software rasteriser, which shades vertices on the one drawing thread.
 constexpr float kCell = 2.0f;
 constexpr int kMostCells = 32;
+// Opaque draws within this many metres of each other are drawn by program, nearest ring first.
+constexpr float kSortRing = 3.0f;
 
 // Texture units of the world programs.
 constexpr int kSurfaceUnit = 0, kShadowUnit = 1;
@@ -316,10 +318,9 @@ void Renderer::DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch)
     WorldProgram* current = nullptr;
     const LightItem* lit[kMaxShaderLights];
     for (const DrawCall& call : calls) {
-        // Only the lamps whose range reaches this object light it, and only the torch if it does.
-        int count = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
-        bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
-        WorldProgram& p = Program(count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0));
+        int key = ProgramKey(call, torch, lit);
+        int count = key / 4;
+        WorldProgram& p = Program(key);
         if (&p != current) {
             p.shader.Use();
             current = &p;
@@ -330,6 +331,15 @@ void Renderer::DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch)
         }
         DrawCallWith(p, call, torch, lit, count);
     }
+}
+
+int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const {
+    // Only the lamps whose range reaches this object light it, and only the torch if it does.
+    const LightItem* reaching[kMaxShaderLights];
+    int count = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights),
+                              lit ? lit : reaching);
+    bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
+    return count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0);
 }
 
 void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lit,
@@ -453,10 +463,19 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // Nearest first, so the depth test turns away what is hidden before it is shaded.
-    for (DrawCall& c : opaque) c.near = c.item->bounds.DistanceTo(view.eye);
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
+    // Nearest first, so the depth test turns away what is hidden before it is shaded; within a few
+    // metres of each other, by program, as a software rasteriser pays for every change of program
+    // and what lies that close seldom hides much of its neighbour.
+    for (DrawCall& c : opaque) {
+        c.near = c.item->bounds.DistanceTo(view.eye);
+        c.ring = static_cast<int>(c.near / kSortRing);
+        c.program = ProgramKey(c, torch, nullptr);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawCall& a, const DrawCall& b) {
+        if (a.ring != b.ring) return a.ring < b.ring;
+        if (a.program != b.program) return a.program < b.program;
+        return a.near < b.near;
+    });
     DrawCalls(opaque, torch);
     glDepthMask(GL_FALSE);
 

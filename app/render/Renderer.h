@@ -95,6 +95,8 @@ private:
         int part;  // -1: the item's own look; else a building part
         int first = 0, count = -1;  // faces of a box (count -1: the whole mesh)
         float near = 0;  // distance from the eye to its box
+        int ring = 0;     // the sort's band of distance (kSortRing)
+        int program = 0;  // its program's key
     };
 
     void EnsureTarget(int width, int height);
@@ -106,6 +108,8 @@ private:
     void DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
                    double seconds);
     void AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const;
+    // The key of the program a draw needs; the lamps that reach it into `lit` when given.
+    int ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const;
     // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
     WorldProgram& Program(int key);
     void DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lamps,

@@ -139,7 +139,8 @@ Stage& StageFor(const Floor& floor, const Resolution& res) {
     if (!named) {
         named = true;
         std::cerr << "GL: " << glGetString(GL_RENDERER) << ", " << glGetString(GL_VERSION) << "\n";
-        std::cerr << "flat baseline: the same meshes from the same camera, depth-tested and culled, one colour, "
+        std::cerr << "flat baseline: the same meshes from the same camera, depth-tested, back faces culled and what "
+                     "lies outside the view left out as the game does, one colour, "
                      "no lights, no textures, no fog, no film, drawn straight into the whole window at its full "
                      "size (no render scale, no stretch, no interface); frame: the game's world at the level's "
                      "render scale, stretched over the window, and its interface\n";

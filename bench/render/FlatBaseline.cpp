@@ -57,6 +57,8 @@ void FlatBaseline::Draw(const WorldView& view, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (const DrawItem& item : view.items) {
+        // What the game leaves out as outside the view, the baseline leaves out too.
+        if (OutsideClip(viewProj, item.bounds)) continue;
         glUniformMatrix4fv(model_, 1, GL_FALSE, item.model.m);
         if (item.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);

@@ -10,8 +10,8 @@ namespace dh {
 
 struct WorldView;
 
-// The cheapest honest picture of a floor: the same meshes from the same camera, depth-tested and
-// culled like the real renderer, but one colour for everything, no lights, no textures, no fog and
+// The cheapest honest picture of a floor: the same meshes from the same camera, depth-tested,
+// back faces culled and what lies outside the view left out like the real renderer, but one colour for everything, no lights, no textures, no fog and
 // no film pass. What the renderer costs beyond this is what its look costs.
 class FlatBaseline {
 public:

@@ -13,7 +13,6 @@ namespace dh {
 
 namespace {
 
-constexpr int kMaxShaderLights = 8;
 constexpr int kMaxGatheredLights = 64;
 constexpr float kPi = 3.14159265f;
 // Cells of about this size carry light worked out per vertex: a lamp's pool and the torch's fall
@@ -22,14 +21,15 @@ constexpr float kPi = 3.14159265f;
 // frame in vertex work on a software rasteriser, which shades vertices on the one drawing thread.
 constexpr float kCell = 2.0f;
 constexpr int kMostCells = 32;
-// Opaque draws within this many metres of each other are drawn by program, nearest ring first.
-constexpr float kSortRing = 3.0f;
 
 // Texture units of the world programs.
 constexpr int kSurfaceUnit = 0, kShadowUnit = 1;
 
-// The parts of an old building's box, each with its own surface.
+// The parts of an old building's box, each with its own surface and colour.
 enum BuildingPart { kFloor = 0, kCeiling = 1, kWall = 2 };
+const Vector3 kFloorTint{0.16f, 0.1f, 0.06f};
+const Vector3 kWallTint{0.34f, 0.33f, 0.28f};
+const Vector3 kCeilingTint = kWallTint * 0.8f;
 
 float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
 Vector3 Linear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
@@ -78,10 +78,8 @@ std::string VariantDefines(const RenderQuality& q, float gamma) {
 
 void Renderer::WorldProgram::Find() {
     auto u = [this](const char* name) { return shader.Uniform(name); };
-    model = u("uModel"), viewProj = u("uViewProj"), normalMatrix = u("uNormalMatrix");
-    surfaceScale = u("uSurfaceScale"), mapping = u("uMapping"), wrapSize = u("uWrapSize");
-    tileInverse = u("uTileInverse"), surface = u("uSurface"), tint = u("uTint");
-    alpha = u("uAlpha"), shine = u("uShine"), emission = u("uEmission"), eye = u("uEye"), ambient = u("uAmbient");
+    viewProj = u("uViewProj"), surface = u("uSurface"), tint = u("uTint");
+    alpha = u("uAlpha"), eye = u("uEye"), ambient = u("uAmbient");
     fogColor = u("uFogColor"), fogDensity = u("uFogDensity");
     lightPosition = u("uLightPosition"), lightColor = u("uLightColor"), lightDirection = u("uLightDirection");
     torchPosition = u("uTorchPosition"), torchColor = u("uTorchColor"), torchMatrix = u("uTorchMatrix");
@@ -113,7 +111,6 @@ bool Renderer::Init(std::string& error) {
         error = e.what();
         return false;
     }
-    castersModel_ = casters_.Uniform("uModel");
     castersViewProj_ = casters_.Uniform("uViewProj");
     glGenVertexArrays(1, &emptyVao_);
     return true;
@@ -173,7 +170,7 @@ void Renderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-const GpuMesh& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
+const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
     if (!quality_.vertexLighting || (item.mesh != "plane" && IsBuiltInMesh(item.mesh) && item.mesh != "cube"))
         return MeshFor(item.mesh);
     auto cells = [](float metres) { return std::clamp(static_cast<int>(std::ceil(metres / kCell)), 1, kMostCells); };
@@ -181,16 +178,15 @@ const GpuMesh& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
     std::string key = (item.mesh == "plane" ? "plane " : "cube ") + std::to_string(sx) + " " + std::to_string(sy) +
                       " " + std::to_string(sz);
     auto it = meshes_.find(key);
-    if (it == meshes_.end())
-        it = meshes_.emplace(key, std::make_unique<GpuMesh>(BuildGridMesh(item.mesh, sx, sy, sz))).first;
-    return *it->second;
+    if (it == meshes_.end()) it = meshes_.emplace(key, BuildGridMesh(item.mesh, sx, sy, sz)).first;
+    return it->second;
 }
 
-const GpuMesh& Renderer::MeshFor(const std::string& name) {
+const MeshData& Renderer::MeshFor(const std::string& name) {
     std::string key = IsBuiltInMesh(name) ? name : "cube";
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, std::make_unique<GpuMesh>(BuildMesh(key))).first;
-    return *it->second;
+    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMesh(key)).first;
+    return it->second;
 }
 
 Renderer::Torch Renderer::FindTorch(const WorldView& view) const {
@@ -221,7 +217,7 @@ Renderer::Torch Renderer::FindTorch(const WorldView& view) const {
     return torch;
 }
 
-void Renderer::DrawShadow(const WorldView& view, const Torch& torch) {
+void Renderer::DrawShadow(const Torch& torch) {
     shadow_.BeginDraw(quality_.shadowSize);
     casters_.Use();
     glUniformMatrix4fv(castersViewProj_, 1, GL_FALSE, torch.matrix.m);
@@ -236,18 +232,11 @@ void Renderer::DrawShadow(const WorldView& view, const Torch& torch) {
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    // Only what stands inside the beam's frustum can throw a shadow into it.
-    for (const dh::DrawItem& item : view.items) {
-        if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
-        if (OutsideClip(torch.matrix, item.bounds)) continue;
-        glUniformMatrix4fv(castersModel_, 1, GL_FALSE, item.model.m);
-        if (item.doubleSided || item.mesh == "plane" || item.mesh == "quad") glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        MeshFor(item.mesh).Draw();
-        ++stats_.shadowCasters;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    geometry_.Draw(castersClosed_);
     glDisable(GL_CULL_FACE);
+    geometry_.Draw(castersSheets_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 }
 
@@ -278,6 +267,7 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
     glUniform1f(p.time, static_cast<float>(std::fmod(seconds, 1000.0)));
     glUniform1f(p.grain, quality_.grain);
     glUniform1f(p.gamma, gamma_);
+    glUniform3f(p.tint, kWallTint.x, kWallTint.y, kWallTint.z);
 }
 
 void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const {
@@ -313,26 +303,6 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
     calls.push_back({&item, kWall});
 }
 
-void Renderer::DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch) {
-    const FrameValues& f = frameValues_;
-    WorldProgram* current = nullptr;
-    const LightItem* lit[kMaxShaderLights];
-    for (const DrawCall& call : calls) {
-        int key = ProgramKey(call, torch, lit);
-        int count = key / 4;
-        WorldProgram& p = Program(key);
-        if (&p != current) {
-            p.shader.Use();
-            current = &p;
-            if (p.frame != frame_) {
-                SetFrame(p, *f.view, torch, f.ambientIntensity, f.width, f.height, f.seconds, f.viewProj);
-                p.frame = frame_;
-            }
-        }
-        DrawCallWith(p, call, torch, lit, count);
-    }
-}
-
 int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const {
     // Only the lamps whose range reaches this object light it, and only the torch if it does.
     const LightItem* reaching[kMaxShaderLights];
@@ -342,50 +312,180 @@ int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightIt
     return count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0);
 }
 
-void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lit,
-                            int count) {
+SurfaceMapping Renderer::MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const {
     const dh::DrawItem& item = *call.item;
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+    SurfaceMapping m;
+    bool round = item.mesh == "sphere" || item.mesh == "cylinder";
+    m.kind = texture.sheet ? SurfaceMapping::Once : (round ? SurfaceMapping::Wrap : SurfaceMapping::FacePlane);
+    m.size = size;
+    m.wrapAcross = kPi * 0.5f * (size.x + size.z);
+    m.wrapUp = item.mesh == "sphere" ? m.wrapAcross * 0.5f : size.y;
+    if (!texture.sheet) {
+        const SurfaceLook& look = item.look;
+        float scale = call.part < 0 && Scales(look.kind) && look.scale > 0 ? look.scale : 1.0f;
+        m.tileInverseU = 1.0f / (texture.tile.x * scale);
+        m.tileInverseV = 1.0f / (texture.tile.y * scale);
+    }
+    return m;
+}
+
+const SurfaceTextures::Texture& Renderer::TextureOf(const DrawCall& call) {
+    switch (call.part) {
+        case -1: return textures_.For(call.item->look);
+        case kFloor: return textures_.Of(SurfaceTextures::Wood);
+        case kCeiling: return textures_.Of(SurfaceTextures::Plaster);
+        default: return textures_.Of(SurfaceTextures::BuildingWall);
+    }
+}
+
+SurfacePaint Renderer::PaintOf(const DrawCall& call, const SurfaceTextures::Texture& texture) const {
+    const SurfaceLook& look = call.item->look;
+    SurfacePaint paint;
+    paint.emission = look.emission;
+    switch (call.part) {
+        case -1:
+            paint.tint = texture.coloured ? Vector3{1, 1, 1} : Linear(look.color);
+            paint.shine = ShineOf(look.kind);
+            break;
+        case kFloor: paint.tint = kFloorTint; break;
+        case kCeiling: paint.tint = kCeilingTint; break;
+        default: paint.tint = kWallTint; break;
+    }
+    return paint;
+}
+
+void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture) {
+    const dh::DrawItem& item = *call.item;
     float normal[9];
     NormalMatrix(item.model, normal);
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
     Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
-    glUniform3f(p.surfaceScale, size.x, size.y, size.z);
+    geometry_.Append(WorldMeshFor(item, size), call.first, call.count, item.model, normal,
+                     MappingOf(call, texture, size), PaintOf(call, texture));
+    ++stats_.meshes;
+}
 
-    const SurfaceLook& look = item.look;
-    const SurfaceTextures::Texture* texture;
-    Vector3 tint;
-    float scale = 1, shine = 0.15f;
-    if (call.part < 0) {
-        texture = &textures_.For(look);
-        tint = texture->coloured ? Vector3{1, 1, 1} : Linear(look.color);
-        if (Scales(look.kind)) scale = look.scale > 0 ? look.scale : 1.0f;
-        shine = ShineOf(look.kind);
-    } else if (call.part == kFloor) {
-        texture = &textures_.Of(SurfaceTextures::Wood);
-        tint = {0.16f, 0.1f, 0.06f};
-    } else if (call.part == kCeiling) {
-        texture = &textures_.Of(SurfaceTextures::Plaster);
-        tint = Vector3{0.34f, 0.33f, 0.28f} * 0.8f;
-    } else {
-        texture = &textures_.Of(SurfaceTextures::BuildingWall);
-        tint = {0.34f, 0.33f, 0.28f};
+void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge,
+                          std::vector<Batch>& batches) {
+    // Each call joins the first batch with its program, lamps, texture and sides (nearest first,
+    // as the calls come sorted), then every batch's geometry goes into the buffer in one run.
+    std::vector<int> batchOf(calls.size());
+    std::vector<const SurfaceTextures::Texture*> textures(calls.size());
+    std::size_t firstBatch = batches.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& call = calls[i];
+        Batch b;
+        b.program = ProgramKey(call, torch, b.lamps);
+        b.lampCount = b.program / 4;
+        stats_.lampsLit += b.lampCount;
+        textures[i] = &TextureOf(call);
+        b.texture = textures[i]->id;
+        b.alpha = call.item->look.color.a;
+        b.twoSided = call.item->doubleSided;
+        std::size_t found = batches.size();
+        if (merge)
+            for (std::size_t k = firstBatch; k < batches.size(); ++k)
+                if (batches[k].SameState(b)) {
+                    found = k;
+                    break;
+                }
+        if (found == batches.size()) batches.push_back(b);
+        batchOf[i] = static_cast<int>(found);
     }
-    bool round = item.mesh == "sphere" || item.mesh == "cylinder";
-    glUniform1i(p.mapping, texture->sheet ? 2 : (round ? 1 : 0));
-    float across = kPi * 0.5f * (size.x + size.z);
-    glUniform2f(p.wrapSize, across, item.mesh == "sphere" ? across * 0.5f : size.y);
-    if (texture->sheet) glUniform2f(p.tileInverse, 1, 1);
-    else glUniform2f(p.tileInverse, 1.0f / (texture->tile.x * scale), 1.0f / (texture->tile.y * scale));
-    glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    glUniform3f(p.tint, tint.x, tint.y, tint.z);
-    glUniform1f(p.alpha, look.color.a);
-    glUniform1f(p.shine, shine);
-    glUniform1f(p.emission, look.emission);
+    for (std::size_t k = firstBatch; k < batches.size(); ++k) {
+        batches[k].range.first = geometry_.IndexCount();
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (batchOf[i] == static_cast<int>(k)) AppendCall(calls[i], *textures[i]);
+        batches[k].range.count = geometry_.IndexCount() - batches[k].range.first;
+    }
+}
 
+bool Renderer::Batch::SameState(const Batch& o) const {
+    if (program != o.program || texture != o.texture || alpha != o.alpha || twoSided != o.twoSided) return false;
+    for (int i = 0; i < lampCount; ++i)
+        if (lamps[i] != o.lamps[i]) return false;
+    return true;
+}
+
+void Renderer::AddCasters(const WorldView& view, const Torch& torch) {
+    // Only what stands inside the beam's frustum can throw a shadow into it; closed shapes and
+    // single sheets in two runs, as they are culled differently.
+    float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int sheets = 0; sheets < 2; ++sheets) {
+        FrameGeometry::Range& range = sheets ? castersSheets_ : castersClosed_;
+        range.first = geometry_.IndexCount();
+        for (const dh::DrawItem& item : view.items) {
+            if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
+            bool sheet = item.doubleSided || item.mesh == "plane" || item.mesh == "quad";
+            if (sheet != (sheets == 1) || OutsideClip(torch.matrix, item.bounds)) continue;
+            geometry_.Append(MeshFor(item.mesh), 0, -1, item.model, identity, {}, {});
+            ++stats_.shadowCasters;
+        }
+        range.count = geometry_.IndexCount() - range.first;
+    }
+}
+
+void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj, bool shadowed) {
+    geometry_.Clear();
+    opaque_.clear();
+    transparent_.clear();
+    castersClosed_ = castersSheets_ = {};
+    lamps_.clear();
+    for (const LightItem& l : view.lights)
+        if (&l != torch.source) lamps_.push_back(&l);
+    stats_.lights = static_cast<int>(view.lights.size());
+    if (shadowed) AddCasters(view, torch);
+    if (view.hasCamera) {
+        // What lies outside the view is not drawn (each draw has a cost of its own, even when the
+        // rasteriser clips all of it away).
+        std::vector<DrawCall> opaque, transparent;
+        for (const dh::DrawItem& item : view.items)
+            if (!OutsideClip(viewProj, item.bounds)) AddCalls(item, item.transparent ? transparent : opaque);
+        // Nearest first, so the depth test turns away what is hidden before it is shaded; each
+        // batch starts where its nearest object stands.
+        for (DrawCall& c : opaque) c.near = c.item->bounds.DistanceTo(view.eye);
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawCall& a, const DrawCall& b) { return a.near < b.near; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const DrawCall& a, const DrawCall& b) { return a.item->depth > b.item->depth; });
+        AddBatches(opaque, torch, true, opaque_);
+        // See-through things blend in their own order, far to near, one by one.
+        AddBatches(transparent, torch, false, transparent_);
+    }
+    // Every surface this frame shows was baked above, before the frame's first draw.
+    geometry_.Upload();
+    stats_.vertices = static_cast<int>(geometry_.VertexCount());
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches, const Torch& torch) {
+    const FrameValues& f = frameValues_;
+    WorldProgram* current = nullptr;
+    for (const Batch& b : batches) {
+        WorldProgram& p = Program(b.program);
+        if (&p != current) {
+            p.shader.Use();
+            current = &p;
+            if (p.frame != frame_) {
+                SetFrame(p, *f.view, torch, f.ambientIntensity, f.width, f.height, f.seconds, f.viewProj);
+                p.frame = frame_;
+            }
+        }
+        glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1f(p.alpha, b.alpha);
+        SetLamps(p, b.lamps, b.lampCount);
+        if (torch.on)
+            glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z,
+                        1.0f / (torch.range * torch.range));
+        glUniform1i(p.twoSided, b.twoSided ? 1 : 0);
+        if (b.twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        geometry_.Draw(b.range);
+        ++stats_.draws;
+    }
+}
+
+void Renderer::SetLamps(WorldProgram& p, const LightItem* const* lit, int count) {
     float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
     for (int i = 0; i < count; ++i) {
         const LightItem& l = *lit[i];
@@ -403,54 +503,21 @@ void Renderer::DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& 
         float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
         direction[i * 4 + 3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
     }
-    stats_.lampsLit += count;
     if (count > 0) {
         glUniform4fv(p.lightPosition, count, position);
         glUniform4fv(p.lightColor, count, colour);
         glUniform4fv(p.lightDirection, count, direction);
     }
-    if (torch.on)
-        glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
-
-    glUniform1i(p.twoSided, item.doubleSided ? 1 : 0);
-    if (item.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    const GpuMesh& mesh = WorldMeshFor(item, size);
-    if (call.count < 0) mesh.Draw();
-    else mesh.DrawFaces(call.first, call.count);
-    ++stats_.meshes;
 }
 
 void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
-                         double seconds) {
+                         double seconds, const Mat4& viewProj) {
     // What no surface covers stays the near-black of the fog's own colour.
     Color fog = atmosphere_.fog;
     glClearColor(fog.r, fog.g, fog.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!view.hasCamera) return;
-
-    lamps_.clear();
-    for (const LightItem& l : view.lights)
-        if (&l != torch.source) lamps_.push_back(&l);
-    stats_.lights = static_cast<int>(view.lights.size());
-
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
-                    Mat4::View(view.eye, view.rotation);
-
-    // What lies outside the view is not drawn (each draw has a cost of its own, even when the
-    // rasteriser clips all of it away); every surface the frame shows is baked before drawing starts.
-    std::vector<DrawCall> opaque, transparent;
-    for (const dh::DrawItem& item : view.items)
-        if (!OutsideClip(viewProj, item.bounds)) AddCalls(item, item.transparent ? transparent : opaque);
-    for (const DrawCall& c : opaque)
-        if (c.part < 0) textures_.For(c.item->look);
-    for (const DrawCall& c : transparent)
-        if (c.part < 0) textures_.For(c.item->look);
-    textures_.Of(SurfaceTextures::Wood);
-    textures_.Of(SurfaceTextures::Plaster);
-    textures_.Of(SurfaceTextures::BuildingWall);
 
     ++frame_;
     frameValues_ = {&view, ambientIntensity, width, height, seconds, viewProj};
@@ -463,27 +530,11 @@ void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambien
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // Nearest first, so the depth test turns away what is hidden before it is shaded; within a few
-    // metres of each other, by program, as a software rasteriser pays for every change of program
-    // and what lies that close seldom hides much of its neighbour.
-    for (DrawCall& c : opaque) {
-        c.near = c.item->bounds.DistanceTo(view.eye);
-        c.ring = static_cast<int>(c.near / kSortRing);
-        c.program = ProgramKey(c, torch, nullptr);
-    }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawCall& a, const DrawCall& b) {
-        if (a.ring != b.ring) return a.ring < b.ring;
-        if (a.program != b.program) return a.program < b.program;
-        return a.near < b.near;
-    });
-    DrawCalls(opaque, torch);
+    DrawBatches(opaque_, torch);
     glDepthMask(GL_FALSE);
-
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawCall& a, const DrawCall& b) { return a.item->depth > b.item->depth; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCalls(transparent, torch);
+    DrawBatches(transparent_, torch);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -503,7 +554,12 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     WorldView view;
     if (scene) view = GatherWorld(*scene, kMaxGatheredLights);
     Torch torch = FindTorch(view);
-    if (torch.on && quality_.shadowSize > 0) DrawShadow(view, torch);
+    bool shadowed = torch.on && quality_.shadowSize > 0;
+    float aspect = static_cast<float>(tw) / static_cast<float>(th);
+    Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
+                    Mat4::View(view.eye, view.rotation);
+    PrepareFrame(view, torch, viewProj, shadowed);
+    if (shadowed) DrawShadow(torch);
 
     // At full scale the world goes straight to the window; below it, to a smaller target that is
     // then stretched over the window, filtered.
@@ -514,7 +570,7 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, tw, th);
-    DrawWorld(view, torch, ambientIntensity, tw, th, seconds);
+    DrawWorld(view, torch, ambientIntensity, tw, th, seconds, viewProj);
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);

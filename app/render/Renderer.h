@@ -6,7 +6,7 @@
 
 #include "app/platform/Png.h"
 #include "app/render/Font.h"
-#include "app/render/GpuMesh.h"
+#include "app/render/FrameGeometry.h"
 #include "app/render/Quality.h"
 #include "app/render/ShadowMap.h"
 #include "app/render/Shader.h"
@@ -60,7 +60,9 @@ public:
     void BuildVariant(const RenderQuality& quality);
 
     struct Stats {
-        int meshes = 0;
+        int meshes = 0;        // objects (or parts of a building's box) drawn
+        int draws = 0;         // draw calls of the world pass, each over every object of a batch
+        int vertices = 0;      // in the frame's buffer, shadow casters' included
         int lights = 0;        // lamps and torch in the view
         int lampsLit = 0;      // lamp lightings summed over the drawn meshes
         int shadowCasters = 0; // meshes drawn into the torch's shadow map
@@ -82,8 +84,7 @@ private:
     // One world program and where its variables are.
     struct WorldProgram {
         Shader shader;
-        GLint model, viewProj, normalMatrix, surfaceScale, mapping, wrapSize, tileInverse, surface, tint, alpha,
-            shine, emission, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
+        GLint viewProj, surface, tint, alpha, eye, ambient, fogColor, fogDensity, lightPosition, lightColor, lightDirection,
             torchPosition, torchColor, torchMatrix, torchWiden, torchNormalOffset, shadow, shadowTexel, targetSize,
             aspect, time, grain, gamma, twoSided;
         int frame = -1;  // the frame whose shared values it holds
@@ -95,29 +96,48 @@ private:
         int part;  // -1: the item's own look; else a building part
         int first = 0, count = -1;  // faces of a box (count -1: the whole mesh)
         float near = 0;  // distance from the eye to its box
-        int ring = 0;     // the sort's band of distance (kSortRing)
-        int program = 0;  // its program's key
+    };
+    static constexpr int kMaxShaderLights = 8;
+    // Objects drawn together: the same program, lamps, texture and sides, their geometry one run
+    // of the frame's buffer.
+    struct Batch {
+        int program = 0;
+        const LightItem* lamps[kMaxShaderLights] = {};
+        int lampCount = 0;
+        GLuint texture = 0;
+        float alpha = 1;
+        bool twoSided = false;
+        FrameGeometry::Range range;
+        bool SameState(const Batch& other) const;
     };
 
     void EnsureTarget(int width, int height);
     void EnsureVariant();
     Torch FindTorch(const WorldView& view) const;
-    void DrawShadow(const WorldView& view, const Torch& torch);
+    // Everything the frame draws into the frame's buffer, batched, and up to the GL.
+    void PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj, bool shadowed);
+    void AddCasters(const WorldView& view, const Torch& torch);
+    // Calls into batches (`merge` false: one each, in order), their geometry appended batch by batch.
+    void AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge, std::vector<Batch>& batches);
+    void AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture);
+    const SurfaceTextures::Texture& TextureOf(const DrawCall& call);
+    SurfaceMapping MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const;
+    SurfacePaint PaintOf(const DrawCall& call, const SurfaceTextures::Texture& texture) const;
+    void DrawShadow(const Torch& torch);
     void SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
                   int height, double seconds, const Mat4& viewProj);
+    void SetLamps(WorldProgram& p, const LightItem* const* lamps, int count);
     void DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
-                   double seconds);
+                   double seconds, const Mat4& viewProj);
     void AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const;
     // The key of the program a draw needs; the lamps that reach it into `lit` when given.
     int ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const;
     // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
     WorldProgram& Program(int key);
-    void DrawCallWith(WorldProgram& p, const DrawCall& call, const Torch& torch, const LightItem* const* lamps,
-                      int lampCount);
-    void DrawCalls(const std::vector<DrawCall>& calls, const Torch& torch);
-    const GpuMesh& MeshFor(const std::string& name);
+    void DrawBatches(const std::vector<Batch>& batches, const Torch& torch);
+    const MeshData& MeshFor(const std::string& name);
     // The mesh a world draw uses: with light per vertex, a box or a plane cut to its size.
-    const GpuMesh& WorldMeshFor(const dh::DrawItem& item, Vector3 size);
+    const MeshData& WorldMeshFor(const dh::DrawItem& item, Vector3 size);
 
     Font font_;
     bool fontLoaded_ = false;
@@ -132,12 +152,15 @@ private:
     } frameValues_;
     int frame_ = 0;
     Shader casters_, upscale_;
-    GLint castersModel_ = -1, castersViewProj_ = -1;
+    GLint castersViewProj_ = -1;
     std::string variant_;
     SurfaceTextures textures_;
     ShadowMap shadow_;
     UiRenderer ui_;
-    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<std::string, MeshData> meshes_;
+    FrameGeometry geometry_;
+    std::vector<Batch> opaque_, transparent_;
+    FrameGeometry::Range castersClosed_, castersSheets_;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));

@@ -17,7 +17,6 @@ namespace dh::shaders {
 // it (a desktop's levels) every pixel works out all of its light.
 inline constexpr const char* kLighting = R"(
 uniform vec3 uEye;
-uniform float uShine;
 #if LAMPS > 0
 uniform vec4 uLightPosition[LAMPS];   // xyz, w: 1 for a point or spot, 0 for a direction
 uniform vec4 uLightColor[LAMPS];      // rgb times intensity, w: one over the range squared
@@ -39,7 +38,7 @@ float Glint(float c) {
 }
 
 // One lamp's light on the point `world` (0 past its range), its glint added to `specular`.
-vec3 Lamp(vec3 world, vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout vec3 specular) {
+vec3 Lamp(vec3 world, vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, float shine, inout vec3 specular) {
     vec3 d = p.xyz - world * p.w;
     float d2 = max(dot(d, d), 1e-8);
     float x2 = d2 * colourRange.w;
@@ -50,7 +49,7 @@ vec3 Lamp(vec3 world, vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout
     float diffuse = max(dot(n, l), 0.0);
     vec3 colour = colourRange.rgb * attenuation;
 #ifdef LAMP_HIGHLIGHTS
-    specular += colour * Glint(dot(n, normalize(l + v))) * uShine * diffuse;
+    specular += colour * Glint(dot(n, normalize(l + v))) * shine * diffuse;
 #endif
     return colour * diffuse;
 }
@@ -58,39 +57,39 @@ vec3 Lamp(vec3 world, vec4 p, vec4 colourRange, vec4 axis, vec3 n, vec3 v, inout
 // The ambient and every lamp of this object on a point, written out lamp by lamp for exactly
 // this object's lamps: a software rasteriser (and many a phone) runs every branch of a shader,
 // so a lamp that does not reach costs nothing only when it is not in the code at all.
-vec3 Lamps(vec3 world, vec3 n, vec3 v, vec3 ambient, inout vec3 specular) {
+vec3 Lamps(vec3 world, vec3 n, vec3 v, vec3 ambient, float shine, inout vec3 specular) {
     // A faint sky-less ambient: a little more from above than from below.
     vec3 light = ambient * (0.7 + 0.3 * n.y);
 #if LAMPS > 0
-    light += Lamp(world, uLightPosition[0], uLightColor[0], uLightDirection[0], n, v, specular);
+    light += Lamp(world, uLightPosition[0], uLightColor[0], uLightDirection[0], n, v, shine, specular);
 #endif
 #if LAMPS > 1
-    light += Lamp(world, uLightPosition[1], uLightColor[1], uLightDirection[1], n, v, specular);
+    light += Lamp(world, uLightPosition[1], uLightColor[1], uLightDirection[1], n, v, shine, specular);
 #endif
 #if LAMPS > 2
-    light += Lamp(world, uLightPosition[2], uLightColor[2], uLightDirection[2], n, v, specular);
+    light += Lamp(world, uLightPosition[2], uLightColor[2], uLightDirection[2], n, v, shine, specular);
 #endif
 #if LAMPS > 3
-    light += Lamp(world, uLightPosition[3], uLightColor[3], uLightDirection[3], n, v, specular);
+    light += Lamp(world, uLightPosition[3], uLightColor[3], uLightDirection[3], n, v, shine, specular);
 #endif
 #if LAMPS > 4
-    light += Lamp(world, uLightPosition[4], uLightColor[4], uLightDirection[4], n, v, specular);
+    light += Lamp(world, uLightPosition[4], uLightColor[4], uLightDirection[4], n, v, shine, specular);
 #endif
 #if LAMPS > 5
-    light += Lamp(world, uLightPosition[5], uLightColor[5], uLightDirection[5], n, v, specular);
+    light += Lamp(world, uLightPosition[5], uLightColor[5], uLightDirection[5], n, v, shine, specular);
 #endif
 #if LAMPS > 6
-    light += Lamp(world, uLightPosition[6], uLightColor[6], uLightDirection[6], n, v, specular);
+    light += Lamp(world, uLightPosition[6], uLightColor[6], uLightDirection[6], n, v, shine, specular);
 #endif
 #if LAMPS > 7
-    light += Lamp(world, uLightPosition[7], uLightColor[7], uLightDirection[7], n, v, specular);
+    light += Lamp(world, uLightPosition[7], uLightColor[7], uLightDirection[7], n, v, shine, specular);
 #endif
     return light;
 }
 
 // How much of the torch reaches a point before its pool and shadow: the fall with distance and
 // the angle to the surface, in x; its glint in y. `l` is toward the torch.
-vec2 TorchReach(vec3 world, vec3 n, vec3 v, out vec3 l) {
+vec2 TorchReach(vec3 world, vec3 n, vec3 v, float shine, out vec3 l) {
     vec3 d = uTorchPosition - world;
     float d2 = max(dot(d, d), 1e-8);
     float x2 = d2 * uTorchColor.w;
@@ -98,7 +97,7 @@ vec2 TorchReach(vec3 world, vec3 n, vec3 v, out vec3 l) {
     float fall = max(1.0 - x2 * x2, 0.0);
     float attenuation = fall * fall / (1.0 + 9.0 * x2);
     float diffuse = max(dot(n, l), 0.0);
-    return attenuation * diffuse * vec2(1.0, Glint(dot(n, normalize(l + v))) * uShine);
+    return attenuation * diffuse * vec2(1.0, Glint(dot(n, normalize(l + v))) * shine);
 }
 
 // Where the torch sees a point, moved out along the normal a little with the distance (so a lit
@@ -111,21 +110,18 @@ vec4 TorchClip(vec3 world, vec3 n) {
 }
 )";
 
+// The frame's buffer holds the world's vertices in world space (FrameGeometry): every object of
+// a batch goes through the same values, and what differs between them rides on the vertex.
 inline constexpr const char* kWorldVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 0) in vec3 aPosition;  // world space
+layout(location = 1) in vec3 aNormal;    // world space, not yet of unit length
+layout(location = 2) in vec2 aTex;       // in texture repeats
+layout(location = 3) in vec3 aTint;      // linear colour the texture's shade multiplies
+layout(location = 4) in vec2 aMaterial;  // x: shine, y: glow
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec3 uSurfaceScale;  // the object's size along its own axes, in metres
-uniform int uMapping;        // 0: the face's own plane, 1: the mesh's wrap, 2: the face once (0 to 1)
-uniform vec2 uWrapSize;      // metres the mesh's wrap spans (mapping 1)
-uniform vec2 uTileInverse;   // one over the metres a texture repeat covers
 out vec2 vTex;
 #ifdef VERTEX_LIGHT
 uniform vec3 uAmbient;
-uniform float uEmission;
 uniform float uFogDensity;
 uniform bool uTwoSided;      // lit on the side that faces the eye
 out float vHeight;
@@ -137,45 +133,44 @@ out vec4 vTorchClip;
 #else
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTint;
+out vec2 vMaterial;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 normal = uNormalMatrix * aNormal;
-    vec2 t;
-    if (uMapping == 0) {
-        // The two surface coordinates of the face, in metres, picked by the face's own axis.
-        vec3 s = aPosition * uSurfaceScale;
-        vec3 a = abs(aNormal);
-        if (a.y >= a.x && a.y >= a.z) t = s.xz;
-        else if (a.x >= a.z) t = s.zy;
-        else t = s.xy;
-    } else if (uMapping == 1) {
-        t = aUv * uWrapSize;
-    } else {
-        t = aUv;
-    }
-    vTex = t * uTileInverse;
-    gl_Position = uViewProj * world;
+    vTex = aTex;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
 #ifdef VERTEX_LIGHT
-    vec3 n = normalize(normal);
-    vec3 toEye = uEye - world.xyz;
+    vec3 n = normalize(aNormal);
+    vec3 toEye = uEye - aPosition;
     float distance = length(toEye);
     vec3 v = toEye / max(distance, 1e-4);
     if (uTwoSided && dot(n, v) < 0.0) n = -n;
     float fog = distance * uFogDensity;
     float clear = exp2(-1.442695 * fog * fog);
     vec3 unused = vec3(0.0);
-    vLight = vec4((Lamps(world.xyz, n, v, uAmbient, unused) + uEmission * 2.0) * clear, 1.0 - clear);
-    vHeight = world.y;
+    vec3 light = Lamps(aPosition, n, v, uAmbient, aMaterial.x, unused) + aMaterial.y * 2.0;
+    // A surface's colour multiplies all the light it takes, so it is folded in here, once a
+    // vertex; a wall's colour is the wall's own, below and above its rail.
+#ifndef WALL
+    light *= aTint;
+#endif
+    vLight = vec4(light * clear, 1.0 - clear);
+    vHeight = aPosition.y;
 #ifdef TORCH
     vec3 l;
-    vec2 reach = TorchReach(world.xyz, n, v, l) * clear;
-    vTorch = vec4(uTorchColor.rgb * reach.x, reach.y * 0.25);
-    vTorchClip = TorchClip(world.xyz, n);
+    vec2 reach = TorchReach(aPosition, n, v, aMaterial.x, l) * clear;
+    vec3 torch = uTorchColor.rgb * reach.x;
+#ifndef WALL
+    torch *= aTint;
+#endif
+    vTorch = vec4(torch, reach.y * 0.25);
+    vTorchClip = TorchClip(aPosition, n);
 #endif
 #else
-    vWorld = world.xyz;
-    vNormal = normal;
+    vWorld = aPosition;
+    vNormal = aNormal;
+    vTint = aTint;
+    vMaterial = aMaterial;
 #endif
 }
 )";
@@ -224,16 +219,19 @@ in vec4 vLight;
 in vec4 vTorch;
 in vec4 vTorchClip;
 #endif
+#define SURFACE_TINT vec3(1.0)
 #else
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTint;
+in vec2 vMaterial;
+#define SURFACE_TINT vTint
 #endif
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uSurface;    // sqrt(shade / 2) or sqrt(colour / 2); alpha: plaster streaks
-uniform vec3 uTint;            // linear colour the shade multiplies (white for coloured textures)
+uniform vec3 uTint;            // a wall's linear colour above the rail
 uniform float uAlpha;
-uniform float uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -290,7 +288,7 @@ vec3 Albedo(float height) {
     vec3 shade = Shade(t);
     vec3 albedo = shade.r * uTint;
 #else
-    vec3 albedo = Shade(t) * uTint;
+    vec3 albedo = Shade(t) * SURFACE_TINT;
 #endif
     // Damp streaks running down from the ceiling, strongest high on the wall.
     albedo = mix(albedo, albedo * vec3(0.55, 0.5, 0.38), t.a * 0.6 * smoothstep(2.6, 0.5, height));
@@ -322,15 +320,15 @@ void main() {
     vec3 v = toEye / max(distance, 1e-4);
     vec3 albedo = Albedo(vWorld.y);
     vec3 specular = vec3(0.0);
-    vec3 light = Lamps(vWorld, n, v, uAmbient, specular);
+    vec3 light = Lamps(vWorld, n, v, uAmbient, vMaterial.x, specular);
 #ifdef TORCH
     // The torch: its reach, its pool and its shadow, from where it sees this point.
     vec3 l;
-    vec2 reach = TorchReach(vWorld, n, v, l) * TorchLit(TorchClip(vWorld, n));
+    vec2 reach = TorchReach(vWorld, n, v, vMaterial.x, l) * TorchLit(TorchClip(vWorld, n));
     light += uTorchColor.rgb * reach.x;
     specular += uTorchColor.rgb * reach.y;
 #endif
-    vec3 c = albedo * light + specular * 0.25 + albedo * uEmission * 2.0;
+    vec3 c = albedo * light + specular * 0.25 + albedo * vMaterial.y * 2.0;
     float fog = distance * uFogDensity;
     c = mix(uFogColor, c, exp2(-1.442695 * fog * fog));
 #endif
@@ -348,10 +346,9 @@ void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 
 // The torch's shadow map: depth only, seen from the torch.
 inline constexpr const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 0) in vec3 aPosition;  // world space
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(

@@ -88,6 +88,7 @@ TEST_F(FlashlightPicture, EveryQualityLevelDrawsTheFloorsLampsAndAll) {
         << "what lies outside the view is not drawn";
     EXPECT_GT(stats.lampsLit, 0);
     EXPECT_LT(stats.lampsLit, stats.meshes * stats.lights) << "lamps out of reach are left out per object";
+    EXPECT_LT(stats.draws, stats.meshes) << "objects that share program, lamps and texture are drawn together";
     EXPECT_GT(MeanLuma(Picture(), 0.3f, 0.3f, 0.7f, 0.7f), 10.0) << "the torch lights the floor";
 }
 

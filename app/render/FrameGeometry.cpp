@@ -1,0 +1,102 @@
+#include "app/render/FrameGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace dh {
+
+FrameGeometry::~FrameGeometry() {
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void FrameGeometry::Clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
+                           const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint) {
+    std::size_t begin = 0, end = mesh.indices.size();
+    int faces = static_cast<int>(mesh.faceStarts.size()) - 1;
+    if (faceCount > 0 && faces > 0 && firstFace >= 0 && firstFace + faceCount <= faces) {
+        begin = static_cast<std::size_t>(mesh.faceStarts[firstFace]);
+        end = static_cast<std::size_t>(mesh.faceStarts[firstFace + faceCount]);
+    }
+    if (begin >= end) return;
+    // A box's faces each use a run of vertices of their own, so the range of vertices the chosen
+    // faces use holds no others.
+    std::uint32_t low = mesh.indices[begin], high = low;
+    for (std::size_t i = begin; i < end; ++i) {
+        low = std::min(low, mesh.indices[i]);
+        high = std::max(high, mesh.indices[i]);
+    }
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const float* n = normalMatrix;
+    for (std::uint32_t i = low; i <= high; ++i) {
+        const MeshData::Vertex& s = mesh.vertices[i];
+        Vector3 w = model.TransformPoint({s.px, s.py, s.pz});
+        Vertex v;
+        v.px = w.x, v.py = w.y, v.pz = w.z;
+        v.nx = n[0] * s.nx + n[3] * s.ny + n[6] * s.nz;
+        v.ny = n[1] * s.nx + n[4] * s.ny + n[7] * s.nz;
+        v.nz = n[2] * s.nx + n[5] * s.ny + n[8] * s.nz;
+        float tu, tv;
+        if (mapping.kind == SurfaceMapping::FacePlane) {
+            // The two surface coordinates of the face, in metres, picked by the face's own axis.
+            float x = s.px * mapping.size.x, y = s.py * mapping.size.y, z = s.pz * mapping.size.z;
+            float ax = std::fabs(s.nx), ay = std::fabs(s.ny), az = std::fabs(s.nz);
+            if (ay >= ax && ay >= az) tu = x, tv = z;
+            else if (ax >= az) tu = z, tv = y;
+            else tu = x, tv = y;
+        } else if (mapping.kind == SurfaceMapping::Wrap) {
+            tu = s.u * mapping.wrapAcross, tv = s.v * mapping.wrapUp;
+        } else {
+            tu = s.u, tv = s.v;
+        }
+        v.u = tu * mapping.tileInverseU, v.v = tv * mapping.tileInverseV;
+        v.r = paint.tint.x, v.g = paint.tint.y, v.b = paint.tint.z;
+        v.shine = paint.shine, v.emission = paint.emission;
+        vertices_.push_back(v);
+    }
+    for (std::size_t i = begin; i < end; ++i) indices_.push_back(mesh.indices[i] - low + base);
+}
+
+void FrameGeometry::Upload() {
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const GLsizei stride = sizeof(Vertex);
+        auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(Vertex, px));
+        attribute(1, 3, offsetof(Vertex, nx));
+        attribute(2, 2, offsetof(Vertex, u));
+        attribute(3, 3, offsetof(Vertex, r));
+        attribute(4, 2, offsetof(Vertex, shine));
+    }
+    glBindVertexArray(vao_);
+    // New storage each frame: the last frame's draws may still read the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+}
+
+void FrameGeometry::Draw(Range range) const {
+    if (range.count <= 0 || !vao_) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+}
+
+}  // namespace dh

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/render/Gl.h"
+#include "app/render/Mat4.h"
+#include "app/render/MeshData.h"
+
+namespace dh {
+
+// How a mesh's points take their texture coordinates, worked out once per vertex as they go into
+// the frame's buffer.
+struct SurfaceMapping {
+    enum Kind { FacePlane = 0, Wrap = 1, Once = 2 };
+    int kind = FacePlane;
+    Vector3 size{1, 1, 1};    // the object's size along its own axes, in metres (FacePlane)
+    float wrapAcross = 1, wrapUp = 1;  // metres the mesh's wrap spans (Wrap)
+    float tileInverseU = 1, tileInverseV = 1;  // one over the metres a texture repeat covers
+};
+
+// What a surface adds to the light that falls on it, carried by each of its vertices.
+struct SurfacePaint {
+    Vector3 tint{1, 1, 1};  // linear colour the texture's shade multiplies
+    float shine = 0.15f;
+    float emission = 0;
+};
+
+// One frame's world triangles in world space, the torch's shadow casters among them, in one
+// vertex and one index buffer that go up to the GL once before the frame's first draw. A draw then
+// covers every object that shares a program, its lamps and its texture: a software rasteriser
+// (and a phone's driver) pays for each draw and each change of an object's values far more than
+// for the few thousand vertices a floor shows.
+class FrameGeometry {
+public:
+    struct Vertex {
+        float px, py, pz;
+        float nx, ny, nz;
+        float u, v;
+        float r, g, b;
+        float shine, emission;
+    };
+    // Indices [first, first + count) of the frame's index buffer.
+    struct Range {
+        GLsizei first = 0, count = 0;
+    };
+
+    FrameGeometry() = default;
+    ~FrameGeometry();
+    FrameGeometry(const FrameGeometry&) = delete;
+    FrameGeometry& operator=(const FrameGeometry&) = delete;
+
+    void Clear();
+    // Faces [firstFace, firstFace + faceCount) of a box (faceCount < 0, or a shape without faces:
+    // all of it) under `model`, with normals under `normalMatrix` (column-major 3x3), appended at
+    // the end of the index buffer.
+    void Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+                const SurfaceMapping& mapping, const SurfacePaint& paint);
+    GLsizei IndexCount() const { return static_cast<GLsizei>(indices_.size()); }
+    std::size_t VertexCount() const { return vertices_.size(); }
+    // Sends both buffers up; afterwards Draw may be called for any range appended before.
+    void Upload();
+    void Draw(Range range) const;
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+};
+
+}  // namespace dh

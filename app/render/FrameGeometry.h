@@ -57,6 +57,8 @@ public:
                 const SurfaceMapping& mapping, const SurfacePaint& paint);
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices_.size()); }
     std::size_t VertexCount() const { return vertices_.size(); }
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
     // Sends both buffers up; afterwards Draw may be called for any range appended before.
     void Upload();
     void Draw(Range range) const;

@@ -81,9 +81,13 @@ MeshData Quad() {
     return m;
 }
 
-MeshData Sphere() {
+// Rings and segments of a sphere, segments of a cylinder, by RoundDetail.
+constexpr int kSphereRings[] = {6, 10, 16};
+constexpr int kRoundSegments[] = {8, 16, 24};
+
+MeshData Sphere(int detail) {
     MeshData m;
-    const int rings = 16, segments = 24;
+    const int rings = kSphereRings[detail], segments = kRoundSegments[detail];
     for (int r = 0; r <= rings; ++r) {
         float phi = kPi * r / rings;
         for (int s = 0; s <= segments; ++s) {
@@ -100,9 +104,9 @@ MeshData Sphere() {
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int detail) {
     MeshData m;
-    const int segments = 24;
+    const int segments = kRoundSegments[detail];
     for (int s = 0; s <= segments; ++s) {
         float theta = 2 * kPi * s / segments;
         Vector3 n{std::cos(theta), 0, std::sin(theta)};
@@ -137,6 +141,13 @@ bool IsBuiltInMesh(std::string_view name) {
     return name == "cube" || name == "plane" || name == "quad" || name == "sphere" || name == "cylinder";
 }
 
+bool IsRound(std::string_view name) { return name == "sphere" || name == "cylinder"; }
+
+int RoundDetail(float extent, float distance) {
+    float across = extent / std::max(distance, 0.01f);
+    return across > 0.3f ? kFinest : (across > 0.08f ? 1 : 0);
+}
+
 MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz) {
     const int segments[3] = {std::max(sx, 1), std::max(sy, 1), std::max(sz, 1)};
     if (name == "plane") return Plane(segments[0], segments[2]);
@@ -144,11 +155,12 @@ MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz) {
     return Cube(segments);
 }
 
-MeshData BuildMesh(std::string_view name) {
+MeshData BuildMesh(std::string_view name, int detail) {
+    detail = std::clamp(detail, 0, kFinest);
     if (name == "plane") return Plane();
     if (name == "quad") return Quad();
-    if (name == "sphere") return Sphere();
-    if (name == "cylinder") return Cylinder();
+    if (name == "sphere") return Sphere(detail);
+    if (name == "cylinder") return Cylinder(detail);
     return Cube();
 }
 

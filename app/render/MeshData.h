@@ -25,8 +25,15 @@ struct MeshData {
 // along +z), "sphere" (diameter 1), "cylinder" (diameter 1, height 1 along y). An unknown name is
 // drawn as a cube, so a prop whose model is missing still stands where it should. The cube's faces
 // come in the order -x, +x, -y, +y, -z, +z, six indices each, so a renderer may draw them apart.
-MeshData BuildMesh(std::string_view name);
+// `detail` (0 to kFinest, see RoundDetail) sets how finely a sphere or a cylinder is cut.
+constexpr int kFinest = 2;
+MeshData BuildMesh(std::string_view name, int detail = kFinest);
 bool IsBuiltInMesh(std::string_view name);
+bool IsRound(std::string_view name);
+// How finely to cut a sphere or cylinder `extent` metres across seen from `distance` metres: the
+// finest only where it fills a good part of the view; a knob across the room needs a few facets,
+// and each vertex costs a software rasteriser (and a phone) the same whether it shows or not.
+int RoundDetail(float extent, float distance);
 
 // A cube or a plane cut into a grid of `segments` cells along its own x, y and z (a plane uses x
 // and z), each at least 1: the same shape and texture coordinates, with vertices close enough

@@ -172,7 +172,7 @@ void Renderer::EnsureTarget(int width, int height) {
 
 const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
     if (!quality_.vertexLighting || (item.mesh != "plane" && IsBuiltInMesh(item.mesh) && item.mesh != "cube"))
-        return MeshFor(item.mesh);
+        return MeshFor(item);
     auto cells = [](float metres) { return std::clamp(static_cast<int>(std::ceil(metres / kCell)), 1, kMostCells); };
     int sx = cells(size.x), sy = cells(size.y), sz = cells(size.z);
     std::string key = (item.mesh == "plane" ? "plane " : "cube ") + std::to_string(sx) + " " + std::to_string(sy) +
@@ -182,10 +182,12 @@ const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
     return it->second;
 }
 
-const MeshData& Renderer::MeshFor(const std::string& name) {
-    std::string key = IsBuiltInMesh(name) ? name : "cube";
+const MeshData& Renderer::MeshFor(const dh::DrawItem& item) {
+    const std::string& name = IsBuiltInMesh(item.mesh) ? item.mesh : "cube";
+    int detail = IsRound(name) ? RoundDetail(item.bounds.Extent(), item.bounds.DistanceTo(eye_)) : kFinest;
+    std::string key = name + " " + std::to_string(detail);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMesh(key)).first;
+    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMesh(name, detail)).first;
     return it->second;
 }
 
@@ -419,7 +421,7 @@ void Renderer::AddCasters(const WorldView& view, const Torch& torch) {
             if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
             bool sheet = item.doubleSided || item.mesh == "plane" || item.mesh == "quad";
             if (sheet != (sheets == 1) || OutsideClip(torch.matrix, item.bounds)) continue;
-            geometry_.Append(MeshFor(item.mesh), 0, -1, item.model, identity, {}, {});
+            geometry_.Append(MeshFor(item), 0, -1, item.model, identity, {}, {});
             ++stats_.shadowCasters;
         }
         range.count = geometry_.IndexCount() - range.first;
@@ -431,6 +433,7 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
     opaque_.clear();
     transparent_.clear();
     castersClosed_ = castersSheets_ = {};
+    eye_ = view.eye;
     lamps_.clear();
     for (const LightItem& l : view.lights)
         if (&l != torch.source) lamps_.push_back(&l);

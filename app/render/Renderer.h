@@ -135,7 +135,8 @@ private:
     // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
     WorldProgram& Program(int key);
     void DrawBatches(const std::vector<Batch>& batches, const Torch& torch);
-    const MeshData& MeshFor(const std::string& name);
+    // A built-in shape (a round one as finely cut as it shows from the eye).
+    const MeshData& MeshFor(const dh::DrawItem& item);
     // The mesh a world draw uses: with light per vertex, a box or a plane cut to its size.
     const MeshData& WorldMeshFor(const dh::DrawItem& item, Vector3 size);
 
@@ -161,6 +162,7 @@ private:
     FrameGeometry geometry_;
     std::vector<Batch> opaque_, transparent_;
     FrameGeometry::Range castersClosed_, castersSheets_;
+    Vector3 eye_{0, 0, 0};
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));

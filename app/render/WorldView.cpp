@@ -52,6 +52,8 @@ float Bounds::DistanceTo(Vector3 p) const {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+float Bounds::Extent() const { return std::max({max.x - min.x, max.y - min.y, max.z - min.z}); }
+
 Bounds MeshBounds(const Mat4& model) {
     Vector3 centre = model.TransformPoint({0, 0, 0});
     Vector3 half{0, 0, 0};

@@ -36,6 +36,7 @@ SurfaceLook DefaultLook(Vector3 worldSize);
 struct Bounds {
     Vector3 min{0, 0, 0}, max{0, 0, 0};
     float DistanceTo(Vector3 p) const;  // 0 inside
+    float Extent() const;               // the longest side
 };
 // The world box of a built-in mesh (each fills the unit box around its origin) under `model`.
 Bounds MeshBounds(const Mat4& model);

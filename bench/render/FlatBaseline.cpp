@@ -28,10 +28,13 @@ FlatBaseline::FlatBaseline() {
     colour_ = shader_.Uniform("uColor");
 }
 
-const GpuMesh& FlatBaseline::MeshFor(const std::string& name) {
-    std::string key = IsBuiltInMesh(name) ? name : "cube";
+// The shape the game draws: a round one as finely cut as it shows from the eye.
+const GpuMesh& FlatBaseline::MeshFor(const DrawItem& item, Vector3 eye) {
+    const std::string& name = IsBuiltInMesh(item.mesh) ? item.mesh : "cube";
+    int detail = IsRound(name) ? RoundDetail(item.bounds.Extent(), item.bounds.DistanceTo(eye)) : kFinest;
+    std::string key = name + " " + std::to_string(detail);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, std::make_unique<GpuMesh>(BuildMesh(key))).first;
+    if (it == meshes_.end()) it = meshes_.emplace(key, std::make_unique<GpuMesh>(BuildMesh(name, detail))).first;
     return *it->second;
 }
 
@@ -62,7 +65,7 @@ void FlatBaseline::Draw(const WorldView& view, int width, int height) {
         glUniformMatrix4fv(model_, 1, GL_FALSE, item.model.m);
         if (item.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        MeshFor(item.mesh).Draw();
+        MeshFor(item, view.eye).Draw();
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

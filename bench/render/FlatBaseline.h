@@ -5,6 +5,7 @@
 
 #include "app/render/GpuMesh.h"
 #include "app/render/Shader.h"
+#include "app/render/WorldView.h"
 
 namespace dh {
 
@@ -21,7 +22,7 @@ public:
     void Draw(const WorldView& view, int width, int height);
 
 private:
-    const GpuMesh& MeshFor(const std::string& name);
+    const GpuMesh& MeshFor(const DrawItem& item, Vector3 eye);
 
     Shader shader_;
     GLint viewProj_ = -1, model_ = -1, colour_ = -1;

@@ -17,7 +17,7 @@ void FrameGeometry::Clear() {
     indices_.clear();
 }
 
-void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
+std::size_t FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
                            const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint) {
     std::size_t begin = 0, end = mesh.indices.size();
     int faces = static_cast<int>(mesh.faceStarts.size()) - 1;
@@ -25,7 +25,8 @@ void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, c
         begin = static_cast<std::size_t>(mesh.faceStarts[firstFace]);
         end = static_cast<std::size_t>(mesh.faceStarts[firstFace + faceCount]);
     }
-    if (begin >= end) return;
+    const std::size_t first = vertices_.size();
+    if (begin >= end) return first;
     // A box's faces each use a run of vertices of their own, so the range of vertices the chosen
     // faces use holds no others.
     std::uint32_t low = mesh.indices[begin], high = low;
@@ -38,7 +39,7 @@ void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, c
     for (std::uint32_t i = low; i <= high; ++i) {
         const MeshData::Vertex& s = mesh.vertices[i];
         Vector3 w = model.TransformPoint({s.px, s.py, s.pz});
-        Vertex v;
+        Vertex v{};
         v.px = w.x, v.py = w.y, v.pz = w.z;
         v.nx = n[0] * s.nx + n[3] * s.ny + n[6] * s.nz;
         v.ny = n[1] * s.nx + n[4] * s.ny + n[7] * s.nz;
@@ -62,6 +63,7 @@ void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, c
         vertices_.push_back(v);
     }
     for (std::size_t i = begin; i < end; ++i) indices_.push_back(mesh.indices[i] - low + base);
+    return first;
 }
 
 void FrameGeometry::Upload() {
@@ -82,6 +84,7 @@ void FrameGeometry::Upload() {
         attribute(2, 2, offsetof(Vertex, u));
         attribute(3, 3, offsetof(Vertex, r));
         attribute(4, 2, offsetof(Vertex, shine));
+        attribute(5, 3, offsetof(Vertex, lr));
     }
     glBindVertexArray(vao_);
     // New storage each frame: the last frame's draws may still read the old one.

@@ -38,6 +38,7 @@ public:
         float u, v;
         float r, g, b;
         float shine, emission;
+        float lr = 0, lg = 0, lb = 0;  // light worked out beforehand (the lamps'), linear
     };
     // Indices [first, first + count) of the frame's index buffer.
     struct Range {
@@ -52,12 +53,13 @@ public:
     void Clear();
     // Faces [firstFace, firstFace + faceCount) of a box (faceCount < 0, or a shape without faces:
     // all of it) under `model`, with normals under `normalMatrix` (column-major 3x3), appended at
-    // the end of the index buffer.
-    void Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+    // the end of the index buffer. Returns where its vertices start.
+    std::size_t Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
                 const SurfaceMapping& mapping, const SurfacePaint& paint);
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices_.size()); }
     std::size_t VertexCount() const { return vertices_.size(); }
     const std::vector<Vertex>& Vertices() const { return vertices_; }
+    Vertex& VertexAt(std::size_t i) { return vertices_[i]; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     // Sends both buffers up; afterwards Draw may be called for any range appended before.
     void Upload();

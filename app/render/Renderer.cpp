@@ -1,9 +1,11 @@
 #include "app/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
+#include "app/render/LampLight.h"
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/WorldShaders.h"
@@ -305,13 +307,12 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
     calls.push_back({&item, kWall});
 }
 
-int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const {
+int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit, int& lampCount) const {
     // Only the lamps whose range reaches this object light it, and only the torch if it does.
-    const LightItem* reaching[kMaxShaderLights];
-    int count = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights),
-                              lit ? lit : reaching);
+    lampCount = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
     bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
-    return count * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0);
+    int programLamps = quality_.vertexLighting ? 0 : lampCount;
+    return programLamps * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0);
 }
 
 SurfaceMapping Renderer::MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const {
@@ -356,16 +357,56 @@ SurfacePaint Renderer::PaintOf(const DrawCall& call, const SurfaceTextures::Text
     return paint;
 }
 
-void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture) {
+void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
+                          int lampCount) {
     const dh::DrawItem& item = *call.item;
     float normal[9];
     NormalMatrix(item.model, normal);
     Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
-    geometry_.Append(WorldMeshFor(item, size), call.first, call.count, item.model, normal,
-                     MappingOf(call, texture, size), PaintOf(call, texture));
+    const MeshData& mesh = WorldMeshFor(item, size);
+    std::size_t first = geometry_.Append(mesh, call.first, call.count, item.model, normal,
+                                         MappingOf(call, texture, size), PaintOf(call, texture));
     ++stats_.meshes;
+    if (quality_.vertexLighting && lampCount > 0) BakeLamps(call, mesh, first, lamps, lampCount);
+}
+
+void Renderer::BakeLamps(const DrawCall& call, const MeshData& mesh, std::size_t first, const LightItem* const* lamps,
+                         int lampCount) {
+    LampValues values[kMaxShaderLights];
+    for (int i = 0; i < lampCount; ++i) values[i] = LampValuesOf(*lamps[i], atmosphere_.lampGain, atmosphere_.torchGain);
+    const std::size_t count = geometry_.VertexCount() - first;
+    const dh::DrawItem& item = *call.item;
+    auto compute = [&](std::vector<Vector3>& light) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const FrameGeometry::Vertex& v = geometry_.VertexAt(first + i);
+            Vector3 p{v.px, v.py, v.pz};
+            Vector3 n = Vector3{v.nx, v.ny, v.nz}.Normalized();
+            // A two-sided sheet is lit on the side that faces the eye, as the programs light it.
+            if (item.doubleSided && Vector3::Dot(n, eye_ - p) < 0) n = -n;
+            light[i] = LampLight(values, lampCount, p, n);
+        }
+    };
+    std::vector<Vector3> sheet;
+    const std::vector<Vector3>* light = &sheet;
+    if (item.doubleSided) {
+        // Which side shows changes with the eye: worked out each frame (sheets are few and small).
+        sheet.resize(count);
+        compute(sheet);
+    } else {
+        KeyHash key;
+        key.Add(&mesh);
+        key.Add(call.first);
+        key.Add(call.count);
+        key.Add(item.model.m);
+        for (int i = 0; i < lampCount; ++i) key.Add(values[i]);
+        light = &lampLight_.Lit(key.Value(), count, frame_, compute);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        FrameGeometry::Vertex& v = geometry_.VertexAt(first + i);
+        v.lr = (*light)[i].x, v.lg = (*light)[i].y, v.lb = (*light)[i].z;
+    }
 }
 
 void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge,
@@ -374,13 +415,18 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
     // as the calls come sorted), then every batch's geometry goes into the buffer in one run.
     std::vector<int> batchOf(calls.size());
     std::vector<const SurfaceTextures::Texture*> textures(calls.size());
+    std::vector<std::array<const LightItem*, kMaxShaderLights>> lamps(calls.size());
+    std::vector<int> lampCounts(calls.size());
     std::size_t firstBatch = batches.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const DrawCall& call = calls[i];
         Batch b;
-        b.program = ProgramKey(call, torch, b.lamps);
+        b.program = ProgramKey(call, torch, lamps[i].data(), lampCounts[i]);
+        stats_.lampsLit += lampCounts[i];
+        // With light per vertex the lamps ride on the vertices, and objects under other lamps
+        // share a draw.
         b.lampCount = b.program / 4;
-        stats_.lampsLit += b.lampCount;
+        std::copy_n(lamps[i].begin(), b.lampCount, b.lamps);
         textures[i] = &TextureOf(call);
         b.texture = textures[i]->id;
         b.alpha = call.item->look.color.a;
@@ -398,7 +444,7 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
     for (std::size_t k = firstBatch; k < batches.size(); ++k) {
         batches[k].range.first = geometry_.IndexCount();
         for (std::size_t i = 0; i < calls.size(); ++i)
-            if (batchOf[i] == static_cast<int>(k)) AppendCall(calls[i], *textures[i]);
+            if (batchOf[i] == static_cast<int>(k)) AppendCall(calls[i], *textures[i], lamps[i].data(), lampCounts[i]);
         batches[k].range.count = geometry_.IndexCount() - batches[k].range.first;
     }
 }
@@ -457,6 +503,7 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
     }
     // Every surface this frame shows was baked above, before the frame's first draw.
     geometry_.Upload();
+    if (frame_ % 60 == 0) lampLight_.Trim(frame_, 600);
     stats_.vertices = static_cast<int>(geometry_.VertexCount());
 }
 
@@ -489,28 +536,17 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, const Torch& torch
 }
 
 void Renderer::SetLamps(WorldProgram& p, const LightItem* const* lit, int count) {
-    float position[4 * kMaxShaderLights] = {}, colour[4 * kMaxShaderLights] = {}, direction[4 * kMaxShaderLights] = {};
+    if (count <= 0) return;
+    float position[4 * kMaxShaderLights], colour[4 * kMaxShaderLights], direction[4 * kMaxShaderLights];
     for (int i = 0; i < count; ++i) {
-        const LightItem& l = *lit[i];
-        bool directional = l.type == LightType::Directional;
-        float gain = l.intensity * (l.type == LightType::Spot ? atmosphere_.torchGain : atmosphere_.lampGain);
-        Vector3 d = l.direction.Normalized();
-        Vector3 c = Linear(l.color);
-        Vector3 at = directional ? -d : l.position;
-        float range = std::max(l.range, 0.01f);
-        position[i * 4 + 0] = at.x, position[i * 4 + 1] = at.y, position[i * 4 + 2] = at.z;
-        position[i * 4 + 3] = directional ? 0.0f : 1.0f;
-        colour[i * 4 + 0] = c.x * gain, colour[i * 4 + 1] = c.y * gain, colour[i * 4 + 2] = c.z * gain;
-        colour[i * 4 + 3] = directional ? 0.0f : 1.0f / (range * range);
-        direction[i * 4 + 0] = d.x, direction[i * 4 + 1] = d.y, direction[i * 4 + 2] = d.z;
-        float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
-        direction[i * 4 + 3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
+        LampValues v = LampValuesOf(*lit[i], atmosphere_.lampGain, atmosphere_.torchGain);
+        std::copy_n(v.position, 4, position + i * 4);
+        std::copy_n(v.colour, 4, colour + i * 4);
+        std::copy_n(v.direction, 4, direction + i * 4);
     }
-    if (count > 0) {
-        glUniform4fv(p.lightPosition, count, position);
-        glUniform4fv(p.lightColor, count, colour);
-        glUniform4fv(p.lightDirection, count, direction);
-    }
+    glUniform4fv(p.lightPosition, count, position);
+    glUniform4fv(p.lightColor, count, colour);
+    glUniform4fv(p.lightDirection, count, direction);
 }
 
 void Renderer::DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,

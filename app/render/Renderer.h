@@ -7,6 +7,7 @@
 #include "app/platform/Png.h"
 #include "app/render/Font.h"
 #include "app/render/FrameGeometry.h"
+#include "app/render/LampLight.h"
 #include "app/render/Quality.h"
 #include "app/render/ShadowMap.h"
 #include "app/render/Shader.h"
@@ -119,7 +120,11 @@ private:
     void AddCasters(const WorldView& view, const Torch& torch);
     // Calls into batches (`merge` false: one each, in order), their geometry appended batch by batch.
     void AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge, std::vector<Batch>& batches);
-    void AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture);
+    void AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
+                    int lampCount);
+    // The lamps' light on the vertices just appended from `first` (light per vertex).
+    void BakeLamps(const DrawCall& call, const MeshData& mesh, std::size_t first, const LightItem* const* lamps,
+                   int lampCount);
     const SurfaceTextures::Texture& TextureOf(const DrawCall& call);
     SurfaceMapping MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const;
     SurfacePaint PaintOf(const DrawCall& call, const SurfaceTextures::Texture& texture) const;
@@ -130,8 +135,8 @@ private:
     void DrawWorld(const WorldView& view, const Torch& torch, float ambientIntensity, int width, int height,
                    double seconds, const Mat4& viewProj);
     void AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const;
-    // The key of the program a draw needs; the lamps that reach it into `lit` when given.
-    int ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit) const;
+    // The key of the program a draw needs; the lamps that reach it into `lit` (`lampCount` of them).
+    int ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit, int& lampCount) const;
     // A world program by key (lamps * 4, +1 a building's wall, +2 the torch), built when first needed.
     WorldProgram& Program(int key);
     void DrawBatches(const std::vector<Batch>& batches, const Torch& torch);
@@ -163,6 +168,7 @@ private:
     std::vector<Batch> opaque_, transparent_;
     FrameGeometry::Range castersClosed_, castersSheets_;
     Vector3 eye_{0, 0, 0};
+    LampLightCache lampLight_;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));

@@ -11,10 +11,12 @@ namespace dh::shaders {
 // entirely); WALL for an old building's wall (wainscot below the rail, plaster above, a skirting
 // board at the floor). Both stages get the same defines and kLighting.
 //
-// VERTEX_LIGHT (the phone's levels) works the lamps, the ambient, the fog and the torch's reach
-// and angle out per vertex, on meshes cut into cells small enough for that (BuildGridMesh); a
-// pixel then reads its surface, the torch's pool and its shadow, multiplies and grades. Without
-// it (a desktop's levels) every pixel works out all of its light.
+// VERTEX_LIGHT (the phone's levels) works the ambient, the fog and the torch's reach and angle
+// out per vertex, on meshes cut into cells small enough for that (BuildGridMesh), and adds the
+// lamps' light the vertex brings (worked out on the processor and kept while nothing changes:
+// LampLight), so those programs have LAMPS 0; a pixel then reads its surface, the torch's pool and
+// its shadow, multiplies and grades. Without it (a desktop's levels) every pixel works out all of
+// its light.
 inline constexpr const char* kLighting = R"(
 uniform vec3 uEye;
 #if LAMPS > 0
@@ -118,6 +120,7 @@ layout(location = 1) in vec3 aNormal;    // world space, not yet of unit length
 layout(location = 2) in vec2 aTex;       // in texture repeats
 layout(location = 3) in vec3 aTint;      // linear colour the texture's shade multiplies
 layout(location = 4) in vec2 aMaterial;  // x: shine, y: glow
+layout(location = 5) in vec3 aLamp;      // the lamps' light, worked out beforehand (VERTEX_LIGHT)
 uniform mat4 uViewProj;
 out vec2 vTex;
 #ifdef VERTEX_LIGHT
@@ -148,7 +151,7 @@ void main() {
     float fog = distance * uFogDensity;
     float clear = exp2(-1.442695 * fog * fog);
     vec3 unused = vec3(0.0);
-    vec3 light = Lamps(aPosition, n, v, uAmbient, aMaterial.x, unused) + aMaterial.y * 2.0;
+    vec3 light = Lamps(aPosition, n, v, uAmbient, aMaterial.x, unused) + aLamp + aMaterial.y * 2.0;
     // A surface's colour multiplies all the light it takes, so it is folded in here, once a
     // vertex; a wall's colour is the wall's own, below and above its rail.
 #ifndef WALL

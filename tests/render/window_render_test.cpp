@@ -77,6 +77,30 @@ TEST_F(FlashlightPicture, APostShadowsTheWallFromTheShadowedLevelsUp) {
     }
 }
 
+// The light-per-vertex levels keep a lamp's light on the vertices while nothing changes: a lamp
+// that brightens, dims or moves (a flickering bulb, a swinging one) is seen at once.
+TEST_F(FlashlightPicture, ALampThatChangesRelightsTheWallsAtOnce) {
+    nlohmann::json scene = DevScene("corridor.json");
+    scene["objects"].push_back({{"name", "Bulb"},
+                                {"position", {0, 2.2, -1}},
+                                {"components", {{{"type", "Light"}, {"intensity", 1.0}, {"range", 6}}}}});
+    LoadDocument(scene);
+    for (int level : {2, 5}) {
+        game->GetRenderer().SetQuality(RenderQuality::Level(level));
+        Object("Bulb").GetComponent<Light>()->intensity = 1.0f;
+        Object("Bulb").transform.SetPosition({0, 2.2f, -1});
+        Steps(2);
+        double lit = MeanLuma(Picture(), 0, 0, 1, 1);
+        Object("Bulb").GetComponent<Light>()->intensity = 3.0f;
+        Steps(1);
+        double bright = MeanLuma(Picture(), 0, 0, 1, 1);
+        EXPECT_GT(bright, lit * 1.3) << "level " << level << ": " << lit << " then " << bright;
+        Object("Bulb").transform.SetPosition({0, 2.2f, 12});
+        Steps(1);
+        EXPECT_LT(MeanLuma(Picture(), 0, 0, 1, 1), bright * 0.6) << "level " << level << ": the bulb moved away";
+    }
+}
+
 TEST_F(FlashlightPicture, EveryQualityLevelDrawsTheFloorsLampsAndAll) {
     for (int level = RenderQuality::kLowest; level <= RenderQuality::kHighest; ++level)
         EXPECT_NO_THROW(game->GetRenderer().BuildVariant(RenderQuality::Level(level))) << "level " << level;

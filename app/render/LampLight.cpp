@@ -1,0 +1,70 @@
+#include "app/render/LampLight.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dh {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+
+float Smoothstep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+LampValues LampValuesOf(const LightItem& l, float lampGain, float spotGain) {
+    LampValues v{};
+    bool directional = l.type == LightType::Directional;
+    float gain = l.intensity * (l.type == LightType::Spot ? spotGain : lampGain);
+    Vector3 d = l.direction.Normalized();
+    Vector3 at = directional ? -d : l.position;
+    float range = std::max(l.range, 0.01f);
+    v.position[0] = at.x, v.position[1] = at.y, v.position[2] = at.z, v.position[3] = directional ? 0.0f : 1.0f;
+    v.colour[0] = ToLinear(l.color.r) * gain, v.colour[1] = ToLinear(l.color.g) * gain;
+    v.colour[2] = ToLinear(l.color.b) * gain, v.colour[3] = directional ? 0.0f : 1.0f / (range * range);
+    float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
+    v.direction[0] = d.x, v.direction[1] = d.y, v.direction[2] = d.z;
+    v.direction[3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
+    return v;
+}
+
+Vector3 LampLight(const LampValues* lamps, int count, Vector3 p, Vector3 n) {
+    Vector3 sum{0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const LampValues& lamp = lamps[i];
+        Vector3 d{lamp.position[0] - p.x * lamp.position[3], lamp.position[1] - p.y * lamp.position[3],
+                  lamp.position[2] - p.z * lamp.position[3]};
+        float d2 = std::max(Vector3::Dot(d, d), 1e-8f);
+        float x2 = d2 * lamp.colour[3];
+        Vector3 l = d * (1.0f / std::sqrt(d2));
+        float fall = std::max(1.0f - x2 * x2, 0.0f);
+        float attenuation = fall * fall / (1.0f + 9.0f * x2);
+        float cone = lamp.direction[3];
+        float along = -(l.x * lamp.direction[0] + l.y * lamp.direction[1] + l.z * lamp.direction[2]);
+        attenuation *= Smoothstep(cone, cone + (1.0f - cone) * 0.3f, along);
+        float diffuse = std::max(Vector3::Dot(n, l), 0.0f) * attenuation;
+        sum = sum + Vector3{lamp.colour[0], lamp.colour[1], lamp.colour[2]} * diffuse;
+    }
+    return sum;
+}
+
+void LampLightCache::Trim(int frame, int unusedFrames) {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame - it->second.frame > unusedFrames ? entries_.erase(it) : std::next(it);
+}
+
+void KeyHash::Add(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        hash_ ^= p[i];
+        hash_ *= 1099511628211ull;
+    }
+}
+
+}  // namespace dh

@@ -17,16 +17,17 @@ void FrameGeometry::Clear() {
     indices_.clear();
 }
 
-std::size_t FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
-                           const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint) {
+void FrameGeometry::Build(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
+                          const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint, Run& run) {
+    run.vertices.clear();
+    run.indices.clear();
     std::size_t begin = 0, end = mesh.indices.size();
     int faces = static_cast<int>(mesh.faceStarts.size()) - 1;
     if (faceCount > 0 && faces > 0 && firstFace >= 0 && firstFace + faceCount <= faces) {
         begin = static_cast<std::size_t>(mesh.faceStarts[firstFace]);
         end = static_cast<std::size_t>(mesh.faceStarts[firstFace + faceCount]);
     }
-    const std::size_t first = vertices_.size();
-    if (begin >= end) return first;
+    if (begin >= end) return;
     // A box's faces each use a run of vertices of their own, so the range of vertices the chosen
     // faces use holds no others.
     std::uint32_t low = mesh.indices[begin], high = low;
@@ -34,7 +35,8 @@ std::size_t FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceC
         low = std::min(low, mesh.indices[i]);
         high = std::max(high, mesh.indices[i]);
     }
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    run.vertices.reserve(high - low + 1);
+    run.indices.reserve(end - begin);
     const float* n = normalMatrix;
     for (std::uint32_t i = low; i <= high; ++i) {
         const MeshData::Vertex& s = mesh.vertices[i];
@@ -60,10 +62,21 @@ std::size_t FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceC
         v.u = tu * mapping.tileInverseU, v.v = tv * mapping.tileInverseV;
         v.r = paint.tint.x, v.g = paint.tint.y, v.b = paint.tint.z;
         v.shine = paint.shine, v.emission = paint.emission;
-        vertices_.push_back(v);
+        run.vertices.push_back(v);
     }
-    for (std::size_t i = begin; i < end; ++i) indices_.push_back(mesh.indices[i] - low + base);
-    return first;
+    for (std::size_t i = begin; i < end; ++i) run.indices.push_back(mesh.indices[i] - low);
+}
+
+void FrameGeometry::Append(const Run& run) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), run.vertices.begin(), run.vertices.end());
+    for (std::uint32_t i : run.indices) indices_.push_back(i + base);
+}
+
+void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
+                           const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint) {
+    Build(mesh, firstFace, faceCount, model, normalMatrix, mapping, paint, scratch_);
+    Append(scratch_);
 }
 
 void FrameGeometry::Upload() {
@@ -87,12 +100,20 @@ void FrameGeometry::Upload() {
         attribute(5, 3, offsetof(Vertex, lr));
     }
     glBindVertexArray(vao_);
-    // New storage each frame: the last frame's draws may still read the old one.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    Fill(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(Vertex), vertexCapacity_);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, indices_.data(), indices_.size() * sizeof(std::uint32_t), indexCapacity_);
+}
+
+void FrameGeometry::Fill(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+    // The last frame has been shown by the time the next is filled, so its storage is written over
+    // in place; new storage (with room to grow) only when it is too small. Storage allocated anew
+    // every frame costs a software rasteriser fresh pages to fault in and clear.
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void FrameGeometry::Draw(Range range) const {

@@ -50,25 +50,38 @@ public:
     FrameGeometry(const FrameGeometry&) = delete;
     FrameGeometry& operator=(const FrameGeometry&) = delete;
 
+    // The vertices of one shape in world space, its indices counted from its first vertex.
+    struct Run {
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+
     void Clear();
     // Faces [firstFace, firstFace + faceCount) of a box (faceCount < 0, or a shape without faces:
-    // all of it) under `model`, with normals under `normalMatrix` (column-major 3x3), appended at
-    // the end of the index buffer. Returns where its vertices start.
-    std::size_t Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+    // all of it) under `model`, with normals under `normalMatrix` (column-major 3x3), into `run`.
+    static void Build(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+                      const SurfaceMapping& mapping, const SurfacePaint& paint, Run& run);
+    // A run at the end of the buffers.
+    void Append(const Run& run);
+    // Build and Append in one.
+    void Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
                 const SurfaceMapping& mapping, const SurfacePaint& paint);
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices_.size()); }
     std::size_t VertexCount() const { return vertices_.size(); }
     const std::vector<Vertex>& Vertices() const { return vertices_; }
-    Vertex& VertexAt(std::size_t i) { return vertices_[i]; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     // Sends both buffers up; afterwards Draw may be called for any range appended before.
     void Upload();
     void Draw(Range range) const;
 
 private:
+    static void Fill(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity);
+
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    Run scratch_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes of the buffers' storage
 };
 
 }  // namespace dh

@@ -54,17 +54,4 @@ Vector3 LampLight(const LampValues* lamps, int count, Vector3 p, Vector3 n) {
     return sum;
 }
 
-void LampLightCache::Trim(int frame, int unusedFrames) {
-    for (auto it = entries_.begin(); it != entries_.end();)
-        it = frame - it->second.frame > unusedFrames ? entries_.erase(it) : std::next(it);
-}
-
-void KeyHash::Add(const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) {
-        hash_ ^= p[i];
-        hash_ *= 1099511628211ull;
-    }
-}
-
 }  // namespace dh

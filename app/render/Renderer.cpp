@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/render/LampLight.h"
+#include "app/render/RunCache.h"
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/WorldShaders.h"
@@ -366,46 +367,43 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
     const MeshData& mesh = WorldMeshFor(item, size);
-    std::size_t first = geometry_.Append(mesh, call.first, call.count, item.model, normal,
-                                         MappingOf(call, texture, size), PaintOf(call, texture));
+    const SurfaceMapping mapping = MappingOf(call, texture, size);
+    const SurfacePaint paint = PaintOf(call, texture);
+    // With light per vertex the lamps' light goes onto the vertices here, once.
+    const int baked = quality_.vertexLighting ? lampCount : 0;
+    LampValues values[kMaxShaderLights];
+    for (int i = 0; i < baked; ++i) values[i] = LampValuesOf(*lamps[i], atmosphere_.lampGain, atmosphere_.torchGain);
     ++stats_.meshes;
-    if (quality_.vertexLighting && lampCount > 0) BakeLamps(call, mesh, first, lamps, lampCount);
+    auto build = [&](FrameGeometry::Run& run) {
+        FrameGeometry::Build(mesh, call.first, call.count, item.model, normal, mapping, paint, run);
+        if (baked > 0) BakeLamps(run, values, baked, item.doubleSided);
+    };
+    if (item.doubleSided && baked > 0) {
+        // Which side of a sheet the lamps light follows the eye: built each frame (sheets are few).
+        build(scratch_);
+        geometry_.Append(scratch_);
+        return;
+    }
+    KeyHash key;
+    key.Add(&mesh);
+    key.Add(call.first);
+    key.Add(call.count);
+    key.Add(item.model.m);
+    key.Add(mapping);
+    key.Add(paint);
+    key.Add(baked);
+    for (int i = 0; i < baked; ++i) key.Add(values[i]);
+    geometry_.Append(runs_.Get(key.Value(), frame_, build));
 }
 
-void Renderer::BakeLamps(const DrawCall& call, const MeshData& mesh, std::size_t first, const LightItem* const* lamps,
-                         int lampCount) {
-    LampValues values[kMaxShaderLights];
-    for (int i = 0; i < lampCount; ++i) values[i] = LampValuesOf(*lamps[i], atmosphere_.lampGain, atmosphere_.torchGain);
-    const std::size_t count = geometry_.VertexCount() - first;
-    const dh::DrawItem& item = *call.item;
-    auto compute = [&](std::vector<Vector3>& light) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const FrameGeometry::Vertex& v = geometry_.VertexAt(first + i);
-            Vector3 p{v.px, v.py, v.pz};
-            Vector3 n = Vector3{v.nx, v.ny, v.nz}.Normalized();
-            // A two-sided sheet is lit on the side that faces the eye, as the programs light it.
-            if (item.doubleSided && Vector3::Dot(n, eye_ - p) < 0) n = -n;
-            light[i] = LampLight(values, lampCount, p, n);
-        }
-    };
-    std::vector<Vector3> sheet;
-    const std::vector<Vector3>* light = &sheet;
-    if (item.doubleSided) {
-        // Which side shows changes with the eye: worked out each frame (sheets are few and small).
-        sheet.resize(count);
-        compute(sheet);
-    } else {
-        KeyHash key;
-        key.Add(&mesh);
-        key.Add(call.first);
-        key.Add(call.count);
-        key.Add(item.model.m);
-        for (int i = 0; i < lampCount; ++i) key.Add(values[i]);
-        light = &lampLight_.Lit(key.Value(), count, frame_, compute);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        FrameGeometry::Vertex& v = geometry_.VertexAt(first + i);
-        v.lr = (*light)[i].x, v.lg = (*light)[i].y, v.lb = (*light)[i].z;
+void Renderer::BakeLamps(FrameGeometry::Run& run, const LampValues* lamps, int count, bool twoSided) const {
+    for (FrameGeometry::Vertex& v : run.vertices) {
+        Vector3 p{v.px, v.py, v.pz};
+        Vector3 n = Vector3{v.nx, v.ny, v.nz}.Normalized();
+        // A two-sided sheet is lit on the side that faces the eye, as the programs light it.
+        if (twoSided && Vector3::Dot(n, eye_ - p) < 0) n = -n;
+        Vector3 light = LampLight(lamps, count, p, n);
+        v.lr = light.x, v.lg = light.y, v.lb = light.z;
     }
 }
 
@@ -503,7 +501,8 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
     }
     // Every surface this frame shows was baked above, before the frame's first draw.
     geometry_.Upload();
-    if (frame_ % 60 == 0) lampLight_.Trim(frame_, 600);
+    // A run unused for half a second is most likely of something that moved on.
+    if (frame_ % 30 == 0) runs_.Trim(frame_, 30);
     stats_.vertices = static_cast<int>(geometry_.VertexCount());
 }
 

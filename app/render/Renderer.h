@@ -8,6 +8,7 @@
 #include "app/render/Font.h"
 #include "app/render/FrameGeometry.h"
 #include "app/render/LampLight.h"
+#include "app/render/RunCache.h"
 #include "app/render/Quality.h"
 #include "app/render/ShadowMap.h"
 #include "app/render/Shader.h"
@@ -122,9 +123,8 @@ private:
     void AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge, std::vector<Batch>& batches);
     void AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
                     int lampCount);
-    // The lamps' light on the vertices just appended from `first` (light per vertex).
-    void BakeLamps(const DrawCall& call, const MeshData& mesh, std::size_t first, const LightItem* const* lamps,
-                   int lampCount);
+    // The lamps' light on a run's vertices (light per vertex).
+    void BakeLamps(FrameGeometry::Run& run, const LampValues* lamps, int count, bool twoSided) const;
     const SurfaceTextures::Texture& TextureOf(const DrawCall& call);
     SurfaceMapping MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const;
     SurfacePaint PaintOf(const DrawCall& call, const SurfaceTextures::Texture& texture) const;
@@ -168,7 +168,8 @@ private:
     std::vector<Batch> opaque_, transparent_;
     FrameGeometry::Range castersClosed_, castersSheets_;
     Vector3 eye_{0, 0, 0};
-    LampLightCache lampLight_;
+    RunCache runs_;
+    FrameGeometry::Run scratch_;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));

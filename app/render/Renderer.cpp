@@ -178,19 +178,22 @@ const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
         return MeshFor(item);
     auto cells = [](float metres) { return std::clamp(static_cast<int>(std::ceil(metres / kCell)), 1, kMostCells); };
     int sx = cells(size.x), sy = cells(size.y), sz = cells(size.z);
-    std::string key = (item.mesh == "plane" ? "plane " : "cube ") + std::to_string(sx) + " " + std::to_string(sy) +
-                      " " + std::to_string(sz);
-    auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, BuildGridMesh(item.mesh, sx, sy, sz)).first;
+    bool plane = item.mesh == "plane";
+    auto it = meshes_.find({plane ? kPlaneShape : kCubeShape, sx, sy, sz});
+    if (it == meshes_.end())
+        it = meshes_.emplace(MeshKey{plane ? kPlaneShape : kCubeShape, sx, sy, sz}, BuildGridMesh(item.mesh, sx, sy, sz))
+                 .first;
     return it->second;
 }
 
 const MeshData& Renderer::MeshFor(const dh::DrawItem& item) {
-    const std::string& name = IsBuiltInMesh(item.mesh) ? item.mesh : "cube";
-    int detail = IsRound(name) ? RoundDetail(item.bounds.Extent(), item.bounds.DistanceTo(eye_)) : kFinest;
-    std::string key = name + " " + std::to_string(detail);
-    auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMesh(name, detail)).first;
+    static const char* const kShapes[] = {"cube", "plane", "quad", "sphere", "cylinder"};
+    int shape = kCubeShape;  // an unknown name is drawn as a cube
+    for (int i = 0; i < 5; ++i)
+        if (item.mesh == kShapes[i]) shape = i;
+    int detail = IsRound(kShapes[shape]) ? RoundDetail(item.bounds.Extent(), item.bounds.DistanceTo(eye_)) : kFinest;
+    auto it = meshes_.find({shape, detail, 0, 0});
+    if (it == meshes_.end()) it = meshes_.emplace(MeshKey{shape, detail, 0, 0}, BuildMesh(kShapes[shape], detail)).first;
     return it->second;
 }
 
@@ -367,15 +370,14 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
     const MeshData& mesh = WorldMeshFor(item, size);
-    const SurfaceMapping mapping = MappingOf(call, texture, size);
-    const SurfacePaint paint = PaintOf(call, texture);
     // With light per vertex the lamps' light goes onto the vertices here, once.
     const int baked = quality_.vertexLighting ? lampCount : 0;
     LampValues values[kMaxShaderLights];
-    for (int i = 0; i < baked; ++i) values[i] = LampValuesOf(*lamps[i], atmosphere_.lampGain, atmosphere_.torchGain);
+    for (int i = 0; i < baked; ++i) values[i] = lampValues_[static_cast<std::size_t>(lamps[i] - lightsBase_)];
     ++stats_.meshes;
     auto build = [&](FrameGeometry::Run& run) {
-        FrameGeometry::Build(mesh, call.first, call.count, item.model, normal, mapping, paint, run);
+        FrameGeometry::Build(mesh, call.first, call.count, item.model, normal, MappingOf(call, texture, size),
+                             PaintOf(call, texture), run);
         if (baked > 0) BakeLamps(run, values, baked, item.doubleSided);
     };
     if (item.doubleSided && baked > 0) {
@@ -389,8 +391,13 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
     key.Add(call.first);
     key.Add(call.count);
     key.Add(item.model.m);
-    key.Add(mapping);
-    key.Add(paint);
+    // What the surface's mapping and paint are made from.
+    key.Add(&texture);
+    key.Add(call.part);
+    key.Add(item.look.kind);
+    key.Add(item.look.color);
+    key.Add(item.look.scale);
+    key.Add(item.look.emission);
     key.Add(baked);
     for (int i = 0; i < baked; ++i) key.Add(values[i]);
     geometry_.Append(runs_.Get(key.Value(), frame_, build));
@@ -479,8 +486,12 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
     castersClosed_ = castersSheets_ = {};
     eye_ = view.eye;
     lamps_.clear();
-    for (const LightItem& l : view.lights)
+    lampValues_.clear();
+    lightsBase_ = view.lights.data();
+    for (const LightItem& l : view.lights) {
         if (&l != torch.source) lamps_.push_back(&l);
+        lampValues_.push_back(LampValuesOf(l, atmosphere_.lampGain, atmosphere_.torchGain));
+    }
     stats_.lights = static_cast<int>(view.lights.size());
     if (shadowed) AddCasters(view, torch);
     if (view.hasCamera) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -163,7 +164,11 @@ private:
     SurfaceTextures textures_;
     ShadowMap shadow_;
     UiRenderer ui_;
-    std::map<std::string, MeshData> meshes_;
+    // A built-in shape by its kind and either its cells (a box or plane cut for light per vertex)
+    // or its detail (the others).
+    enum { kCubeShape = 0, kPlaneShape = 1 };
+    using MeshKey = std::array<int, 4>;
+    std::map<MeshKey, MeshData> meshes_;
     FrameGeometry geometry_;
     std::vector<Batch> opaque_, transparent_;
     FrameGeometry::Range castersClosed_, castersSheets_;
@@ -175,6 +180,9 @@ private:
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));
     Atmosphere atmosphere_;
     std::vector<const LightItem*> lamps_;
+    // The frame's lights as the programs take them, by their place in the view's list.
+    std::vector<LampValues> lampValues_;
+    const LightItem* lightsBase_ = nullptr;
     Stats stats_;
     float gamma_ = 1;
 };

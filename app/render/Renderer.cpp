@@ -314,7 +314,10 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
 int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit, int& lampCount) const {
     // Only the lamps whose range reaches this object light it, and only the torch if it does.
     lampCount = LampsReaching(call.item->bounds, lamps_, std::clamp(quality_.maxLights, 0, kMaxShaderLights), lit);
-    bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range;
+    // The torch lights nothing outside its beam's frustum (its pool is dark past the cone's edge),
+    // so what stands wholly outside it pays for none of the torch's work.
+    bool torchLit = torch.on && call.item->bounds.DistanceTo(torch.position) < torch.range &&
+                    !OutsideClip(torch.matrix, call.item->bounds);
     int programLamps = quality_.vertexLighting ? 0 : lampCount;
     return programLamps * 4 + (call.part == kWall ? 1 : 0) + (torchLit ? 2 : 0);
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "app/render/ComponentKinds.h"
+#include "app/render/HierarchyWalk.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
@@ -126,17 +130,155 @@ SurfaceLook DefaultLook(Vector3 size) {
     return look;
 }
 
+Mat4 LocalMatrix(const Transform& t) {
+    const Mat4 rotation = Mat4::Rotation(t.localRotation);
+    const float move[3] = {t.localPosition.x, t.localPosition.y, t.localPosition.z};
+    const float scale[3] = {t.localScale.x, t.localScale.y, t.localScale.z};
+    bool finite = true;
+    for (int i = 0; i < 3; ++i) {
+        finite = finite && std::isfinite(move[i]) && std::isfinite(scale[i]);
+        for (int j = 0; j < 3; ++j) finite = finite && std::isfinite(rotation.At(i, j));
+    }
+    if (!finite) return Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+    // Translation * Rotation * Scale term by term. Each product the two full products add beyond
+    // these is 0 or 1 times a finite number, an exact zero; a sum that starts at +0 and adds zeros
+    // to one value v ends at v, or at +0 where v is -0, which is what adding 0.0f does. So this
+    // gives the same bits for a fraction of the work.
+    Mat4 m;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            m.At(row, column) = (rotation.At(row, column) + 0.0f) * scale[column] + 0.0f;
+    for (int row = 0; row < 3; ++row) m.At(row, 3) = move[row] + 0.0f;
+    return m;
+}
+
 Mat4 WorldMatrix(const GameObject& object) {
-    const Transform& t = object.transform;
-    Mat4 local = Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+    Mat4 local = LocalMatrix(object.transform);
     if (const GameObject* parent = object.Parent()) return WorldMatrix(*parent) * local;
     return local;
 }
 
+namespace {
+
+// What the walk keeps of an ancestor: whether it is active in the hierarchy and, if so, its world
+// matrix.
+struct Placed {
+    bool active = false;
+    Mat4 world;
+};
+
+// The object's first box collider, as GetComponent finds it; the object has one.
+const BoxCollider* FirstBox(const GameObject& o) {
+    for (auto& c : o.Components())
+        if (KindsOf(*c) & kBoxColliderKind) return static_cast<const BoxCollider*>(c.get());
+    return nullptr;
+}
+
+// Scratch that lives from frame to frame, so a frame allocates nothing it allocated before.
+struct Scratch {
+    HierarchyWalk<Placed> walk;
+    std::unordered_map<const Material*, SurfaceLook> looks;  // this frame's: materials do not change in it
+    std::vector<const GameObject*> lightHolders;
+    std::size_t lastItems = 0;
+};
+
+}  // namespace
+
 WorldView GatherWorld(const Scene& scene, int maxLights) {
+    thread_local Scratch scratch;
+    scratch.walk.Clear();
+    scratch.looks.clear();
+    scratch.lightHolders.clear();
     WorldView view;
-    // The main camera, as the engine picks it, without needing a running engine.
-    const Camera* camera = Camera::MainOf(scene);
+    view.items.reserve(scratch.lastItems);
+    // The main camera, as Camera::MainOf picks it: the first on an object tagged "MainCamera", else
+    // the first of all.
+    const Camera* tagged = nullptr;
+    const Camera* first = nullptr;
+
+    for (auto& object : scene.Objects()) {
+        const GameObject& o = *object;
+        if (o.IsDestroyed()) continue;
+        const Placed* parent = scratch.walk.ParentOf(o);
+        Placed placed;
+        placed.active = parent ? parent->active && o.activeSelf() : o.activeInHierarchy();
+        if (!placed.active) {
+            scratch.walk.Push(o, placed);
+            continue;
+        }
+        std::uint32_t kinds = 0;
+        for (auto& c : o.Components()) kinds |= KindsOf(*c);
+        const bool drawn = kinds & (kMeshRendererKind | kSpriteRendererKind);
+        if (drawn || !o.transform.Children().empty()) {
+            const Mat4 local = LocalMatrix(o.transform);
+            if (parent) placed.world = parent->world * local;
+            else if (const GameObject* up = o.Parent()) placed.world = WorldMatrix(*up) * local;
+            else placed.world = local;
+        }
+        scratch.walk.Push(o, placed);
+        if (!(kinds & (kMeshRendererKind | kSpriteRendererKind | kLightKind | kCameraKind))) continue;
+
+        for (auto& c : o.Components()) {
+            if (!c->enabled) continue;
+            const std::uint32_t kind = KindsOf(*c);
+            if (kind & kCameraKind) {
+                const auto* camera = static_cast<const Camera*>(c.get());
+                if (!tagged && o.tag == "MainCamera") tagged = camera;
+                if (!first) first = camera;
+            }
+            if (kind & kMeshRendererKind) {
+                const auto* mesh = static_cast<const MeshRenderer*>(c.get());
+                DrawItem item;
+                Mat4 world = placed.world;
+                if (mesh->mesh == "cube" && (kinds & kBoxColliderKind)) {
+                    const BoxCollider* box = FirstBox(o);
+                    if (!box->isTrigger) world = world * Mat4::Translation(box->center) * Mat4::Scale(box->size);
+                }
+                item.model = world;
+                item.bounds = MeshBounds(world);
+                item.mesh = mesh->mesh;
+                const Material* material = mesh->materials.empty() ? nullptr : mesh->materials.front().get();
+                if (material) {
+                    auto [look, added] = scratch.looks.try_emplace(material);
+                    if (added) look->second = LookOf(*material);
+                    item.look = look->second;
+                } else {
+                    item.look = DefaultLook(AxisLengths(world));
+                }
+                item.transparent = item.look.color.a < 0.99f;
+                view.items.push_back(std::move(item));
+            } else if (kind & kSpriteRendererKind) {
+                const auto* sprite = static_cast<const SpriteRenderer*>(c.get());
+                DrawItem item;
+                item.model = placed.world;
+                item.bounds = MeshBounds(item.model);
+                item.mesh = "quad";
+                Color tint = sprite->sprite ? sprite->sprite->color : Color::White();
+                item.look.kind = SurfaceLook::Paper;
+                item.look.color = {tint.r * sprite->color.r, tint.g * sprite->color.g, tint.b * sprite->color.b,
+                                   tint.a * sprite->color.a};
+                item.transparent = true;
+                item.doubleSided = true;
+                if (item.look.color.a > 0.001f) view.items.push_back(std::move(item));
+            } else if (kind & kLightKind) {
+                const auto* light = static_cast<const Light*>(c.get());
+                if (light->intensity <= 0) continue;
+                LightItem l;
+                l.type = light->lightType;
+                l.position = o.transform.Position();
+                l.direction = o.transform.Forward();
+                l.color = light->color;
+                l.intensity = light->intensity;
+                l.range = light->range;
+                l.spotAngle = light->spotAngle;
+                view.lights.push_back(l);
+                scratch.lightHolders.push_back(&o);
+            }
+        }
+    }
+    scratch.lastItems = view.items.size();
+
+    const Camera* camera = tagged ? tagged : first;
     const GameObject* cameraObject = camera ? camera->gameObject : nullptr;
     if (camera) {
         view.hasCamera = true;
@@ -146,54 +288,9 @@ WorldView GatherWorld(const Scene& scene, int maxLights) {
         view.nearPlane = camera->nearClipPlane;
         view.farPlane = camera->farClipPlane;
     }
-
-    for (auto& o : scene.Objects()) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        for (auto& c : o->Components()) {
-            if (!c->enabled) continue;
-            if (auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
-                DrawItem item;
-                Mat4 world = WorldMatrix(*o);
-                const BoxCollider* box = o->GetComponent<BoxCollider>();
-                if (mesh->mesh == "cube" && box && !box->isTrigger)
-                    world = world * Mat4::Translation(box->center) * Mat4::Scale(box->size);
-                item.model = world;
-                item.bounds = MeshBounds(world);
-                item.mesh = mesh->mesh;
-                auto material = mesh->material();
-                item.look = material ? LookOf(*material) : DefaultLook(AxisLengths(world));
-                item.transparent = item.look.color.a < 0.99f;
-                item.depth = (world.TransformPoint({0, 0, 0}) - view.eye).Magnitude();
-                view.items.push_back(std::move(item));
-            } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                DrawItem item;
-                item.model = WorldMatrix(*o);
-                item.bounds = MeshBounds(item.model);
-                item.mesh = "quad";
-                Color tint = sprite->sprite ? sprite->sprite->color : Color::White();
-                item.look.kind = SurfaceLook::Paper;
-                item.look.color = {tint.r * sprite->color.r, tint.g * sprite->color.g, tint.b * sprite->color.b,
-                                   tint.a * sprite->color.a};
-                item.transparent = true;
-                item.doubleSided = true;
-                item.depth = (item.model.TransformPoint({0, 0, 0}) - view.eye).Magnitude();
-                if (item.look.color.a > 0.001f) view.items.push_back(std::move(item));
-            } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
-                if (light->intensity <= 0) continue;
-                LightItem l;
-                l.type = light->lightType;
-                l.position = o->transform.Position();
-                l.direction = o->transform.Forward();
-                l.color = light->color;
-                l.intensity = light->intensity;
-                l.range = light->range;
-                l.spotAngle = light->spotAngle;
-                l.carried = Carries(*o, cameraObject);
-                view.lights.push_back(l);
-            }
-        }
-    }
-
+    for (DrawItem& item : view.items) item.depth = (item.model.TransformPoint({0, 0, 0}) - view.eye).Magnitude();
+    for (std::size_t i = 0; i < view.lights.size(); ++i)
+        view.lights[i].carried = Carries(*scratch.lightHolders[i], cameraObject);
     // The budget goes to the player's own light first, then to the lamps that reach nearest.
     auto reach = [&](const LightItem& l) {
         if (l.carried) return -1e9f;

@@ -80,12 +80,18 @@ int LampsReaching(const Bounds& box, const std::vector<const LightItem*>& lights
 // beyond one side of the clip volume. Conservative: a box it keeps may still be out of sight.
 bool OutsideClip(const Mat4& clip, const Bounds& box);
 
-// The world matrix of an object: its own transform composed up the parent chain.
 class GameObject;
+class Transform;
+// An object's own transform as a matrix: Mat4::TRS of its local position, rotation and scale, to
+// the bit, without TRS's two full products.
+Mat4 LocalMatrix(const Transform& transform);
+// The world matrix of an object: its own transform composed up the parent chain.
 Mat4 WorldMatrix(const GameObject& object);
 
 // The mesh renderers and sprite renderers on active objects, the enabled lights with an
-// intensity above zero (the player's own first, then the nearest), and the main camera.
+// intensity above zero (the player's own first, then the nearest), and the main camera (as
+// Camera::MainOf picks it). One pass over the scene: each object's world matrix is its parent's
+// times its own, and a material's look is read once a frame.
 // A cube on an object with a solid box collider takes the collider's box, so a wall is drawn
 // exactly where it stops the player.
 WorldView GatherWorld(const Scene& scene, int maxLights);

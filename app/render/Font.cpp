@@ -16,26 +16,32 @@
 
 namespace dh {
 
+namespace {
+
+// The code point at `i`, moving `i` past it; a broken sequence is U+FFFD and costs one byte.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
+        ++i;
+        return U'\uFFFD';
+    }
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next >> 6) != 2) ok = false;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    i += ok ? extra + 1 : 1;
+    return ok ? cp : U'\uFFFD';
+}
+
+}  // namespace
+
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next >> 6) != 2) ok = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? cp : U'\uFFFD');
-        i += ok ? extra + 1 : 1;
-    }
+    for (std::size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
     return out;
 }
 
@@ -99,9 +105,11 @@ const Font::PackedChar* Font::Find(char32_t c) const {
 }
 
 float Font::Measure(std::string_view text, float pixelSize) const {
+    // Decoded as it goes: line breaking measures every candidate line, and a string per measure
+    // was most of the cost of laying out a page.
     float width = 0;
-    for (char32_t c : DecodeUtf8(text))
-        if (const PackedChar* p = Find(c)) width += p->xadvance;
+    for (std::size_t i = 0; i < text.size();)
+        if (const PackedChar* p = Find(NextCodePoint(text, i))) width += p->xadvance;
     return width * pixelSize / kBakedPixels;
 }
 
@@ -152,8 +160,9 @@ Font::Laid Font::Layout(std::string_view text, float pixelSize, float maxWidth, 
     for (std::size_t n = 0; n < lines.size(); ++n) {
         float x = flushLeft ? left : centreX - widths[n] * 0.5f;
         float baseline = top - lineHeight * static_cast<float>(n) - ascent_ * k - lineGap_ * k * 0.5f;
-        for (char32_t c : DecodeUtf8(lines[n])) {
-            const PackedChar* p = Find(c);
+        const std::string& line = lines[n];
+        for (std::size_t i = 0; i < line.size();) {
+            const PackedChar* p = Find(NextCodePoint(line, i));
             if (!p) continue;
             GlyphQuad q;
             q.x0 = x + p->xoff * k;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "app/render/Font.h"
+#include "app/render/ComponentKinds.h"
 #include "app/render/UiLayout.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,9 @@ namespace dh {
 namespace {
 
 float Number(const nlohmann::json& d, const char* key, float fallback) {
-    return d.is_object() && d.contains(key) && d[key].is_number() ? d[key].get<float>() : fallback;
+    if (!d.is_object()) return fallback;
+    auto it = d.find(key);
+    return it != d.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -49,30 +52,96 @@ float ScreenAngleOf(const GameObject& o) {
 
 bool IsJoystickHandle(const GameObject& o) {
     const GameObject* parent = o.Parent();
-    return parent && parent->GetComponent<OnScreenJoystick>() && !parent->transform.Children().empty() &&
+    return parent && FirstOf<OnScreenJoystick>(*parent) && !parent->transform.Children().empty() &&
            parent->transform.Children().front() == &o.transform;
+}
+
+// The parts of an element the pass reads, each the first of its type on the object.
+struct Parts {
+    const Canvas* canvas = nullptr;
+    const Image* image = nullptr;
+    const Slider* slider = nullptr;
+    const Text* text = nullptr;
+    const Button* button = nullptr;
+    const OnScreenJoystick* joystick = nullptr;
+    const UIRect* rect = nullptr;
+};
+
+template <class T>
+void Keep(const T*& slot, const Component& c) {
+    if (!slot) slot = static_cast<const T*>(&c);
+}
+
+Parts PartsOf(const GameObject& o) {
+    Parts p;
+    for (auto& c : o.Components()) {
+        const std::uint32_t kinds = KindsOf(*c);
+        if (kinds & kCanvasKind) Keep(p.canvas, *c);
+        if (kinds & kImageKind) Keep(p.image, *c);
+        if (kinds & kSliderKind) Keep(p.slider, *c);
+        if (kinds & kTextKind) Keep(p.text, *c);
+        if (kinds & kButtonKind) Keep(p.button, *c);
+        if (kinds & kJoystickKind) Keep(p.joystick, *c);
+        if (kinds & kUIRectKind) Keep(p.rect, *c);
+    }
+    return p;
 }
 
 }  // namespace
 
+const std::vector<Font::GlyphQuad>& UiScenePass::Glyphs(const Text& text, const Font& font, float pixelSize,
+                                                        float maxWidth, Vector2 centre) {
+    const bool flushLeft = text.alignment == TextAlignment::Left;
+    LaidText& laid = laid_[&text];
+    laid.used = true;
+    // Keyed by the component, but only its inputs decide: a new text at the address of a destroyed
+    // one is laid out afresh unless it reads exactly the same.
+    if (laid.font != &font || laid.text != text.text || laid.pixelSize != pixelSize || laid.maxWidth != maxWidth ||
+        laid.centre.x != centre.x || laid.centre.y != centre.y || laid.flushLeft != flushLeft) {
+        laid.font = &font;
+        laid.text = text.text;
+        laid.pixelSize = pixelSize;
+        laid.maxWidth = maxWidth;
+        laid.centre = centre;
+        laid.flushLeft = flushLeft;
+        laid.glyphs = font.Layout(text.text, pixelSize, maxWidth, centre.x, centre.y, flushLeft).quads;
+    }
+    return laid.glyphs;
+}
+
 void UiScenePass::Collect(const Scene& scene, Vector2 screen, const Font* font, bool texts, UiBatch& out) {
     UiLayout layout(screen, font);
+    walk_.Clear();
     for (auto& object : scene.Objects()) {
         const GameObject& o = *object;
-        if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
-        const Canvas* canvas = UiLayout::CanvasOf(o);
+        if (o.IsDestroyed()) continue;
+        const OnCanvas* parent = walk_.ParentOf(o);
+        OnCanvas here;
+        here.active = parent ? parent->active && o.activeSelf() : o.activeInHierarchy();
+        if (!here.active) {
+            walk_.Push(o, here);
+            continue;
+        }
+        const Parts parts = PartsOf(o);
+        here.canvas = parts.canvas       ? parts.canvas
+                      : parent           ? parent->canvas
+                      : o.Parent()       ? UiLayout::CanvasOf(*o.Parent())
+                                         : nullptr;
+        walk_.Push(o, here);
+        const Canvas* canvas = here.canvas;
         if (!canvas || !canvas->enabled) continue;
+        const Image* image = parts.image && parts.image->enabled ? parts.image : nullptr;
+        const Slider* slider = parts.slider && parts.slider->enabled ? parts.slider : nullptr;
+        const Text* text = parts.text && parts.text->enabled ? parts.text : nullptr;
+        if (!image && !slider && !text) continue;
         float scale = layout.Scale(*canvas);
-        const Image* image = o.GetComponent<Image>();
-        const Slider* slider = o.GetComponent<Slider>();
-        const Text* text = o.GetComponent<Text>();
-        auto rect = layout.RectOf(o);
+        std::optional<UIRect::ScreenRect> rect = layout.RectOf(o);
 
-        if (image && image->enabled && rect) {
+        if (image && rect) {
             const Sprite* sprite = image->sprite.get();
             Color color = Times(sprite ? sprite->color : Color::White(), image->color);
             UiShapeStyle style = StyleOf(sprite, scale);
-            const Button* button = o.GetComponent<Button>();
+            const Button* button = parts.button;
             if (button && style.shape == 0 && style.radius == 0 && style.border == 0) {
                 // A control reads as one: soft corners and a faint lit edge.
                 style.radius = 10 * scale;
@@ -81,7 +150,7 @@ void UiScenePass::Collect(const Scene& scene, Vector2 screen, const Font* font, 
                 style.borderColor.a = color.a * 0.55f;
             }
             if (button && !button->interactable) color.a *= 0.5f;
-            if (o.GetComponent<OnScreenJoystick>()) {
+            if (parts.joystick) {
                 style.shape = 1;
                 style.border = 3 * scale;
                 style.borderColor = {0.8f, 0.78f, 0.72f, color.a * 0.35f};
@@ -93,7 +162,7 @@ void UiScenePass::Collect(const Scene& scene, Vector2 screen, const Font* font, 
             style.angle = ScreenAngleOf(o);
             out.Shape(*rect, color, style);
         }
-        if (slider && slider->enabled && rect) {
+        if (slider && rect) {
             float span = slider->maxValue - slider->minValue;
             float t = span != 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
             UIRect::ScreenRect fill = *rect;
@@ -109,14 +178,14 @@ void UiScenePass::Collect(const Scene& scene, Vector2 screen, const Font* font, 
             round.borderColor = {0.1f, 0.08f, 0.07f, 1};
             out.Shape({at - Vector2(knob, knob) * 0.5f, at + Vector2(knob, knob) * 0.5f}, {0.82f, 0.78f, 0.7f, 1}, round);
         }
-        if (text && text->enabled && texts && font && !text->text.empty() && text->color.a > 0.001f) {
+        if (text && texts && font && !text->text.empty() && text->color.a > 0.001f) {
             Vector2 centre = rect ? rect->Center() : layout.Centre(o);
-            float width = rect && o.GetComponent<UIRect>() ? rect->Size().x : 0;
-            Font::Laid laid = font->Layout(text->text, text->fontSize * scale, width, centre.x, centre.y,
-                                           text->alignment == TextAlignment::Left);
-            out.Text(laid.quads, text->color);
+            float width = rect && parts.rect ? rect->Size().x : 0;
+            out.Text(Glyphs(*text, *font, text->fontSize * scale, width, centre), text->color);
         }
     }
+    std::erase_if(laid_, [](auto& entry) { return !entry.second.used; });
+    for (auto& [key, laid] : laid_) laid.used = false;
 }
 
 }  // namespace dh

@@ -167,13 +167,6 @@ struct Placed {
     Mat4 world;
 };
 
-// The object's first box collider, as GetComponent finds it; the object has one.
-const BoxCollider* FirstBox(const GameObject& o) {
-    for (auto& c : o.Components())
-        if (KindsOf(*c) & kBoxColliderKind) return static_cast<const BoxCollider*>(c.get());
-    return nullptr;
-}
-
 // Scratch that lives from frame to frame, so a frame allocates nothing it allocated before.
 struct Scratch {
     HierarchyWalk<Placed> walk;
@@ -231,7 +224,7 @@ WorldView GatherWorld(const Scene& scene, int maxLights) {
                 DrawItem item;
                 Mat4 world = placed.world;
                 if (mesh->mesh == "cube" && (kinds & kBoxColliderKind)) {
-                    const BoxCollider* box = FirstBox(o);
+                    const BoxCollider* box = FirstOf<BoxCollider>(o);
                     if (!box->isTrigger) world = world * Mat4::Translation(box->center) * Mat4::Scale(box->size);
                 }
                 item.model = world;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "app/render/WorldView.h"
 #include "engine/EngineFixture.h"
 #include "engine/assets/Material.h"
+#include "engine/render/Camera.h"
 
 namespace dh::test {
 namespace {
@@ -73,6 +78,95 @@ TEST_F(WorldViewTest, ATorchInTheCameraHandIsThePlayersOwn) {
     EXPECT_TRUE(view.lights[0].carried) << "a light on a child of the camera rides with it";
     EXPECT_EQ(view.lights[0].type, LightType::Spot);
     EXPECT_FALSE(view.lights[1].carried);
+}
+
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// The item drawn with the given mesh; the scenes below give each drawn object a mesh of its own.
+const DrawItem* ItemWithMesh(const WorldView& view, const std::string& mesh) {
+    for (const DrawItem& item : view.items)
+        if (item.mesh == mesh) return &item;
+    return nullptr;
+}
+
+TEST(LocalMatrices, AreTrsToTheBit) {
+    // Negative zeros, mirrors, flat and huge scales, half and quarter turns (their sines and
+    // cosines leave signed zeros and tiny remainders), a quaternion that is not unit length, and
+    // values that are not finite, where the full products are the answer.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 positions[] = {{0, 0, 0}, {-0.0f, 1.5f, -0.0f}, {-3.25f, 1e-30f, 7e20f}, {inf, 0, 1}};
+    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(0, 90, 0), Quaternion::Euler(0, 180, 0),
+                                    Quaternion::Euler(-30, 47.5f, 200), Quaternion(0.3f, -0.1f, 2.0f, -0.0f),
+                                    Quaternion(0, nan, 0, 1)};
+    const Vector3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}, {0, -0.0f, 1}, {1e30f, 1e-30f, -7}, {1, nan, 1}};
+    for (const Vector3& p : positions)
+        for (const Quaternion& q : rotations)
+            for (const Vector3& s : scales) {
+                Transform t;
+                t.localPosition = p, t.localRotation = q, t.localScale = s;
+                EXPECT_TRUE(SameBits(LocalMatrix(t), Mat4::TRS(p, q, s)))
+                    << "position " << p.x << "," << p.y << "," << p.z << " rotation " << q.x << "," << q.y << ","
+                    << q.z << "," << q.w << " scale " << s.x << "," << s.y << "," << s.z;
+            }
+}
+
+TEST_F(WorldViewTest, WorldMatricesFollowTheChainWhateverTheSceneOrder) {
+    Load({{{"name", "Room"},
+           {"position", {2, 0.5, -1}},
+           {"rotation", {0, 0.38268343, 0, 0.9238795}},
+           {"scale", {1, 1.5, -1}},
+           {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}}}},
+           {"children",
+            {{{"name", "Shelf"},
+              {"position", {0.4, 1, 0}},
+              {"rotation", {0.1, 0.2, 0.3, 0.9}},
+              {"children",
+               {{{"name", "Jar"}, {"position", {0, 0.2, 0.1}}, {"scale", {0.1, 0.2, 0.1}},
+                 {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}}}}}}}},
+          {{"name", "Cart"},
+           {"position", {-4, 0, 3}},
+           {"rotation", {0, 0.70710677, 0, 0.70710677}},
+           {"components", {{{"type", "MeshRenderer"}, {"mesh", "cylinder"}}}}}});
+    // Each object draws a mesh of its own; each is where its chain of parents puts it.
+    auto onTheirChains = [&](const char* what, const char* jarPath, std::size_t drawn) {
+        WorldView view = GatherWorld(engine->CurrentScene(), 8);
+        EXPECT_EQ(view.items.size(), drawn) << what;
+        for (auto [mesh, path] : {std::pair{"plane", "Room"}, {"sphere", jarPath}, {"cylinder", "Cart"}})
+            if (const DrawItem* item = ItemWithMesh(view, mesh))
+                EXPECT_TRUE(SameBits(item->model, WorldMatrix(Object(path)))) << what << ": " << path;
+    };
+    onTheirChains("as loaded", "Room/Shelf/Jar", 3);
+    // The shelf moves onto the cart, which comes after it in the scene's order.
+    Object("Room/Shelf").transform.SetParent(&Object("Cart").transform);
+    onTheirChains("under a parent later in the scene", "Cart/Shelf/Jar", 3);
+    Object("Cart").SetActive(false);
+    WorldView hidden = GatherWorld(engine->CurrentScene(), 8);
+    EXPECT_EQ(ItemWithMesh(hidden, "sphere"), nullptr) << "a hidden parent later in the scene hides the jar";
+    EXPECT_EQ(hidden.items.size(), 1u);
+    Object("Cart").SetActive(true);
+    onTheirChains("shown again", "Cart/Shelf/Jar", 3);
+}
+
+TEST_F(WorldViewTest, TheViewIsFromTheCameraMainOfPicks) {
+    Load({{{"name", "Spare"}, {"position", {1, 0, 0}}, {"components", {{{"type", "Camera"}, {"fieldOfView", 40}}}}},
+          {{"name", "Eye"},
+           {"tag", "MainCamera"},
+           {"position", {0, 1.6, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 70}}}}}});
+    const Scene& scene = engine->CurrentScene();
+    auto viewIsFrom = [&](const char* what) {
+        WorldView view = GatherWorld(scene, 8);
+        const Camera* main = Camera::MainOf(scene);
+        ASSERT_EQ(view.hasCamera, main != nullptr) << what;
+        if (!main) return;
+        EXPECT_EQ(view.fieldOfView, main->fieldOfView) << what;
+        EXPECT_EQ(view.eye.x, main->transform->Position().x) << what;
+    };
+    viewIsFrom("the tagged camera, though later");
+    Get<Camera>("Eye").enabled = false;
+    viewIsFrom("the first camera when the tagged one is off");
+    Object("Spare").SetActive(false);
+    viewIsFrom("no camera at all");
 }
 
 TEST(LampCulling, OnlyLampsWhoseRangeReachesTheBoxLightIt) {

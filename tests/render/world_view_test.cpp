@@ -131,9 +131,11 @@ TEST_F(WorldViewTest, WorldMatricesFollowTheChainWhateverTheSceneOrder) {
     auto onTheirChains = [&](const char* what, const char* jarPath, std::size_t drawn) {
         WorldView view = GatherWorld(engine->CurrentScene(), 8);
         EXPECT_EQ(view.items.size(), drawn) << what;
-        for (auto [mesh, path] : {std::pair{"plane", "Room"}, {"sphere", jarPath}, {"cylinder", "Cart"}})
-            if (const DrawItem* item = ItemWithMesh(view, mesh))
-                EXPECT_TRUE(SameBits(item->model, WorldMatrix(Object(path)))) << what << ": " << path;
+        for (auto [mesh, path] : {std::pair{"plane", "Room"}, {"sphere", jarPath}, {"cylinder", "Cart"}}) {
+            const DrawItem* item = ItemWithMesh(view, mesh);
+            ASSERT_NE(item, nullptr) << what << ": " << path;
+            EXPECT_TRUE(SameBits(item->model, WorldMatrix(Object(path)))) << what << ": " << path;
+        }
     };
     onTheirChains("as loaded", "Room/Shelf/Jar", 3);
     // The shelf moves onto the cart, which comes after it in the scene's order.

@@ -11,9 +11,11 @@ namespace dh {
 
 struct WorldView;
 
-// The cheapest honest picture of a floor: the same meshes from the same camera, depth-tested,
-// back faces culled and what lies outside the view left out like the real renderer, but one colour for everything, no lights, no textures, no fog and
-// no film pass. What the renderer costs beyond this is what its look costs.
+// The cheapest honest picture of a floor: the same meshes from the same camera (round ones cut as
+// finely as the game cuts them), depth-tested, back faces culled and what lies outside the view
+// left out like the real renderer, but one colour for everything, no lights, no textures, no fog
+// and no film pass, each object drawn on its own. What the renderer costs beyond this is what its
+// look costs.
 class FlatBaseline {
 public:
     // Needs the GL context current; throws when the shader does not build.

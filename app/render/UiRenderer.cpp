@@ -1,9 +1,11 @@
 #include "app/render/UiRenderer.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/render/ScreenShaders.h"
+#include "app/render/UiDrawOrder.h"
 #include "app/render/ShaderNoise.h"
 
 namespace dh {
@@ -14,10 +16,6 @@ void UiRenderer::Init(const Font* font) {
         Program& p = programs_[kind];
         std::string library = "#define SHAPE " + std::to_string(kind) + "\n" + shaders::kValueNoise;
         p.shader.Build("ui " + std::to_string(kind), shaders::kUiVertex, shaders::kUiFragment, library.c_str());
-        p.color = p.shader.Uniform("uColor");
-        p.size = p.shader.Uniform("uSize");
-        p.params = p.shader.Uniform("uParams");
-        p.border = p.shader.Uniform("uBorderColor");
         p.screen = p.shader.Uniform("uScreen");
         p.atlas = p.shader.Uniform("uAtlas");
     }
@@ -25,10 +23,16 @@ void UiRenderer::Init(const Font* font) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    // Position and shape coordinate, then the shape's own values on each of its vertices: colour,
+    // size, corner radius / border / ring thickness, border colour.
+    const GLint sizes[] = {2, 2, 4, 2, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint location = 0; location < std::size(sizes); ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, kVertexFloats * sizeof(float),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[location]);
+    }
     glBindVertexArray(0);
     if (font_ && !font_->Atlas().empty()) {
         glGenTextures(1, &atlas_);
@@ -90,30 +94,38 @@ void UiRenderer::End() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
-    int current = -1;
-    for (const UiBatch::Item& p : batch_.Items()) {
-        int kind = KindOf(p);
-        Program& program = programs_[kind];
-        if (kind != current) {
-            program.shader.Use();
-            glUniform2f(program.screen, screen_.x, screen_.y);
-            glUniform1i(program.atlas, 0);
-            current = kind;
-        }
-        const Color& c = p.color;
-        glUniform4f(program.color, c.r, c.g, c.b, c.a);
-        if (!p.text) {
+    // Each shape's values go onto its vertices, so that shapes drawn with the same program are one
+    // draw: a software rasteriser (and a phone's driver) pays for every draw and its uniforms.
+    const std::vector<UiDrawGroup> groups = GroupForDrawing(batch_, KindOf);
+    const std::vector<UiBatch::Item>& items = batch_.Items();
+    stream_.clear();
+    for (const UiDrawGroup& group : groups)
+        for (int index : group.items) {
+            const UiBatch::Item& p = items[static_cast<std::size_t>(index)];
             const ShapeStyle& s = p.style;
-            glUniform2f(program.size, p.size.x, p.size.y);
-            glUniform4f(program.params, s.radius, s.border, s.thickness, 0);
             // The border is mixed in without a branch: none is one of no colour.
-            float borderAlpha = s.border > 0 ? s.borderColor.a : 0.0f;
-            glUniform4f(program.border, s.borderColor.r, s.borderColor.g, s.borderColor.b, borderAlpha);
+            float borderAlpha = !p.text && s.border > 0 ? s.borderColor.a : 0.0f;
+            const float values[] = {p.color.r, p.color.g, p.color.b, p.color.a, p.size.x, p.size.y,
+                                    s.radius, s.border, s.thickness, 0, s.borderColor.r, s.borderColor.g,
+                                    s.borderColor.b, borderAlpha};
+            for (int v = p.first; v < p.first + p.count; ++v) {
+                stream_.insert(stream_.end(), vertices.begin() + v * 4, vertices.begin() + v * 4 + 4);
+                stream_.insert(stream_.end(), std::begin(values), std::end(values));
+            }
         }
-        glDrawArrays(GL_TRIANGLES, p.first, p.count);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(),
+                 GL_STREAM_DRAW);
+    GLint first = 0;
+    for (const UiDrawGroup& group : groups) {
+        GLsizei count = 0;
+        for (int index : group.items) count += items[static_cast<std::size_t>(index)].count;
+        Program& program = programs_[group.kind];
+        program.shader.Use();
+        glUniform2f(program.screen, screen_.x, screen_.y);
+        glUniform1i(program.atlas, 0);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
     }
     glBindVertexArray(0);
     batch_.Clear();

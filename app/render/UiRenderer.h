@@ -41,8 +41,11 @@ private:
     static constexpr int kKinds = 8;
     struct Program {
         Shader shader;
-        GLint color = -1, size = -1, params = -1, border = -1, screen = -1, atlas = -1;
+        GLint screen = -1, atlas = -1;
     };
+    // Floats per vertex in the stream: x, y, u, v and the shape's colour, size, parameters, border.
+    static constexpr int kVertexFloats = 18;
+    std::vector<float> stream_;
     Program programs_[kKinds];
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     const Font* font_ = nullptr;

@@ -111,6 +111,22 @@ protected:
     CommandLine options;
 };
 
+// The probe scene in an engine of the test's own with a console over it, for commands one by one.
+struct ProbeConsole {
+    ProbeConsole(const test::TempDirectory& dir, const std::string& scene)
+        : engine(ConfigIn(dir)), console(engine, out), loaded(engine.LoadFileNow(scene)) {}
+    static EngineConfig ConfigIn(const test::TempDirectory& dir) {
+        EngineConfig config;
+        config.sceneDir = dir.Path("");
+        config.dataDir = dir.Path("data");
+        return config;
+    }
+    Engine engine;
+    std::ostringstream out;
+    Console console;
+    bool loaded;
+};
+
 struct CommandCase {
     std::vector<std::string> commands;
     std::vector<std::string> output;
@@ -220,13 +236,9 @@ TEST_F(ConsoleTest, ComponentErrorsArePrintedOnceAsTheyAppearAndAreInTheLog) {
 }
 
 TEST_F(ConsoleTest, EveryCommandThatRaisesAComponentErrorFailsEvenWhenItIsPrintedAlready) {
-    EngineConfig config;
-    config.sceneDir = dir.Path("");
-    config.dataDir = dir.Path("data");
-    Engine engine(config);
-    ASSERT_TRUE(engine.LoadFileNow(sceneFile));
-    std::ostringstream out;
-    Console console(engine, out);
+    ProbeConsole probe(dir, sceneFile);
+    ASSERT_TRUE(probe.loaded);
+    auto& [engine, out, console, loaded] = probe;
     const std::vector<std::pair<std::string, bool>> commands = {
         {"call TestConsoleProbe.Explode", false},
         {"call TestConsoleProbe.Explode", false},  // the same error again: not printed, still a failure
@@ -255,13 +267,9 @@ TEST_F(ConsoleTest, EveryCommandThatRaisesAComponentErrorFailsEvenWhenItIsPrinte
 }
 
 TEST_F(ConsoleTest, QuitDuringFramesStopsTheFrameLoop) {
-    EngineConfig config;
-    config.sceneDir = dir.Path("");
-    config.dataDir = dir.Path("data");
-    Engine engine(config);
-    ASSERT_TRUE(engine.LoadFileNow(sceneFile));
-    std::ostringstream out;
-    Console console(engine, out);
+    ProbeConsole probe(dir, sceneFile);
+    ASSERT_TRUE(probe.loaded);
+    auto& [engine, out, console, loaded] = probe;
     EXPECT_TRUE(console.Execute("set TestConsoleProbe.quitAtUpdate 5"));
     EXPECT_TRUE(console.Execute("frames 100"));
     EXPECT_TRUE(console.QuitRequested());
@@ -271,13 +279,9 @@ TEST_F(ConsoleTest, QuitDuringFramesStopsTheFrameLoop) {
 // The window shows each frame a command steps, the hands' included, right after the engine's
 // frame; a window closed meanwhile (a quit) ends the stepping as the game's own quit does.
 TEST_F(ConsoleTest, EveryFrameACommandStepsIsHandedToTheWindow) {
-    EngineConfig config;
-    config.sceneDir = dir.Path("");
-    config.dataDir = dir.Path("data");
-    Engine engine(config);
-    ASSERT_TRUE(engine.LoadFileNow(sceneFile));
-    std::ostringstream out;
-    Console console(engine, out);
+    ProbeConsole probe(dir, sceneFile);
+    ASSERT_TRUE(probe.loaded);
+    auto& [engine, out, console, loaded] = probe;
     std::vector<long> shown;
     console.SetAfterFrame([&] {
         shown.push_back(engine.time.frameCount);

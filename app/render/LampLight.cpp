@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/LinearColor.h"
+#include "engine/math/Mathf.h"
+
 namespace dh {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-
-float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
 
 float Smoothstep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -26,9 +25,9 @@ LampValues LampValuesOf(const LightItem& l, float lampGain, float spotGain) {
     Vector3 at = directional ? -d : l.position;
     float range = std::max(l.range, 0.01f);
     v.position[0] = at.x, v.position[1] = at.y, v.position[2] = at.z, v.position[3] = directional ? 0.0f : 1.0f;
-    v.colour[0] = ToLinear(l.color.r) * gain, v.colour[1] = ToLinear(l.color.g) * gain;
-    v.colour[2] = ToLinear(l.color.b) * gain, v.colour[3] = directional ? 0.0f : 1.0f / (range * range);
-    float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * kPi / 360.0f;
+    Vector3 c = Linear(l.color) * gain;
+    v.colour[0] = c.x, v.colour[1] = c.y, v.colour[2] = c.z, v.colour[3] = directional ? 0.0f : 1.0f / (range * range);
+    float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * Mathf::PI / 360.0f;
     v.direction[0] = d.x, v.direction[1] = d.y, v.direction[2] = d.z;
     v.direction[3] = l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f;
     return v;

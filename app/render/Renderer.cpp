@@ -1,11 +1,12 @@
 #include "app/render/Renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 #include "app/render/LampLight.h"
+#include "app/render/LinearColor.h"
 #include "app/render/RunCache.h"
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
@@ -34,8 +35,6 @@ const Vector3 kFloorTint{0.16f, 0.1f, 0.06f};
 const Vector3 kWallTint{0.34f, 0.33f, 0.28f};
 const Vector3 kCeilingTint = kWallTint * 0.8f;
 
-float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
-Vector3 Linear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
 
 // The inverse transpose of the model's upper 3x3, which carries normals under any scale.
 void NormalMatrix(const Mat4& m, float out[9]) {
@@ -261,6 +260,8 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
     glUniform1i(p.surface, kSurfaceUnit);
     glUniform1i(p.shadow, kShadowUnit);
     glUniform3f(p.torchPosition, torch.position.x, torch.position.y, torch.position.z);
+    if (torch.on)
+        glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z, 1.0f / (torch.range * torch.range));
     glUniformMatrix4fv(p.torchMatrix, 1, GL_FALSE, torch.matrix.m);
     float coneTan = std::tan(torch.spotAngle * kPi / 360.0f);
     glUniform1f(p.torchWiden, coneTan * coneTan / 3.0f);
@@ -367,8 +368,6 @@ SurfacePaint Renderer::PaintOf(const DrawCall& call, const SurfaceTextures::Text
 void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
                           int lampCount) {
     const dh::DrawItem& item = *call.item;
-    float normal[9];
-    NormalMatrix(item.model, normal);
     Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
@@ -379,6 +378,8 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
     for (int i = 0; i < baked; ++i) values[i] = lampValues_[static_cast<std::size_t>(lamps[i] - lightsBase_)];
     ++stats_.meshes;
     auto build = [&](FrameGeometry::Run& run) {
+        float normal[9];
+        NormalMatrix(item.model, normal);
         FrameGeometry::Build(mesh, call.first, call.count, item.model, normal, MappingOf(call, texture, size),
                              PaintOf(call, texture), run);
         if (baked > 0) BakeLamps(run, values, baked, item.doubleSided);
@@ -421,22 +422,20 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
                           std::vector<Batch>& batches) {
     // Each call joins the first batch with its program, lamps, texture and sides (nearest first,
     // as the calls come sorted), then every batch's geometry goes into the buffer in one run.
-    std::vector<int> batchOf(calls.size());
-    std::vector<const SurfaceTextures::Texture*> textures(calls.size());
-    std::vector<std::array<const LightItem*, kMaxShaderLights>> lamps(calls.size());
-    std::vector<int> lampCounts(calls.size());
-    std::size_t firstBatch = batches.size();
+    callStates_.resize(calls.size());
+    const std::size_t firstBatch = batches.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const DrawCall& call = calls[i];
+        CallState& state = callStates_[i];
         Batch b;
-        b.program = ProgramKey(call, torch, lamps[i].data(), lampCounts[i]);
-        stats_.lampsLit += lampCounts[i];
+        b.program = ProgramKey(call, torch, state.lamps, state.lampCount);
+        stats_.lampsLit += state.lampCount;
         // With light per vertex the lamps ride on the vertices, and objects under other lamps
         // share a draw.
         b.lampCount = b.program / 4;
-        std::copy_n(lamps[i].begin(), b.lampCount, b.lamps);
-        textures[i] = &TextureOf(call);
-        b.texture = textures[i]->id;
+        std::copy_n(state.lamps, b.lampCount, b.lamps);
+        state.texture = &TextureOf(call);
+        b.texture = state.texture->id;
         b.alpha = call.item->look.color.a;
         b.twoSided = call.item->doubleSided;
         std::size_t found = batches.size();
@@ -447,12 +446,20 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
                     break;
                 }
         if (found == batches.size()) batches.push_back(b);
-        batchOf[i] = static_cast<int>(found);
+        state.batch = found;
     }
+    // The calls by batch, each batch's in their own (nearest first) order.
+    callOrder_.resize(calls.size());
+    std::iota(callOrder_.begin(), callOrder_.end(), std::size_t{0});
+    std::stable_sort(callOrder_.begin(), callOrder_.end(),
+                     [this](std::size_t a, std::size_t b) { return callStates_[a].batch < callStates_[b].batch; });
+    std::size_t next = 0;
     for (std::size_t k = firstBatch; k < batches.size(); ++k) {
         batches[k].range.first = geometry_.IndexCount();
-        for (std::size_t i = 0; i < calls.size(); ++i)
-            if (batchOf[i] == static_cast<int>(k)) AppendCall(calls[i], *textures[i], lamps[i].data(), lampCounts[i]);
+        for (; next < callOrder_.size() && callStates_[callOrder_[next]].batch == k; ++next) {
+            const CallState& state = callStates_[callOrder_[next]];
+            AppendCall(calls[callOrder_[next]], *state.texture, state.lamps, state.lampCount);
+        }
         batches[k].range.count = geometry_.IndexCount() - batches[k].range.first;
     }
 }
@@ -537,9 +544,6 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, const Torch& torch
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glUniform1f(p.alpha, b.alpha);
         SetLamps(p, b.lamps, b.lampCount);
-        if (torch.on)
-            glUniform4f(p.torchColor, torch.colour.x, torch.colour.y, torch.colour.z,
-                        1.0f / (torch.range * torch.range));
         glUniform1i(p.twoSided, b.twoSided ? 1 : 0);
         if (b.twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);

@@ -114,6 +114,14 @@ private:
         bool SameState(const Batch& other) const;
     };
 
+    // What a call needs again when its geometry goes into the buffer.
+    struct CallState {
+        const SurfaceTextures::Texture* texture = nullptr;
+        const LightItem* lamps[kMaxShaderLights] = {};
+        int lampCount = 0;
+        std::size_t batch = 0;
+    };
+
     void EnsureTarget(int width, int height);
     void EnsureVariant();
     Torch FindTorch(const WorldView& view) const;
@@ -175,6 +183,9 @@ private:
     Vector3 eye_{0, 0, 0};
     RunCache runs_;
     FrameGeometry::Run scratch_;
+    // AddBatches' working lists, kept so that a frame allocates none.
+    std::vector<CallState> callStates_;
+    std::vector<std::size_t> callOrder_;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     RenderQuality quality_ = RenderQuality::Level(RenderQuality::DefaultLevelFor(1280, 720));

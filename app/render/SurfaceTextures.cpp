@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/render/LinearColor.h"
 #include "app/render/ScreenShaders.h"
 #include "app/render/ShaderNoise.h"
 #include "app/render/SurfaceShaders.h"
@@ -10,8 +11,6 @@
 namespace dh {
 
 namespace {
-
-float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
 
 struct PatternTile {
     int pattern;

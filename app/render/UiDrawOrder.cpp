@@ -24,7 +24,7 @@ Box BoxOf(const UiBatch& batch, const UiBatch::Item& item) {
 
 }  // namespace
 
-std::vector<UiDrawGroup> GroupForDrawing(const UiBatch& batch, const std::function<int(const UiBatch::Item&)>& kindOf) {
+std::vector<UiDrawGroup> GroupForDrawing(const UiBatch& batch, int (*kindOf)(const UiBatch::Item&)) {
     const std::vector<UiBatch::Item>& items = batch.Items();
     std::vector<Box> boxes;
     boxes.reserve(items.size());

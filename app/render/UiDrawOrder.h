@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "app/render/UiBatch.h"
@@ -16,6 +15,6 @@ struct UiDrawGroup {
 // when it overlaps nothing drawn after that draw, so every pixel is blended in the same order as
 // item by item. A heads-up display of buttons, their labels and a joystick takes a handful of draws
 // instead of one each.
-std::vector<UiDrawGroup> GroupForDrawing(const UiBatch& batch, const std::function<int(const UiBatch::Item&)>& kindOf);
+std::vector<UiDrawGroup> GroupForDrawing(const UiBatch& batch, int (*kindOf)(const UiBatch::Item&));
 
 }  // namespace dh

@@ -17,16 +17,47 @@ void FrameGeometry::Clear() {
     indices_.clear();
 }
 
-void FrameGeometry::Build(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
-                          const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint, Run& run) {
+unsigned FrameGeometry::FacesToward(const Mat4& model, const float normalMatrix[9], Vector3 point) {
+    unsigned faces = 0;
+    for (int face = 0; face < 6; ++face) {
+        int axis = face / 2;
+        float sign = face % 2 ? 1.0f : -1.0f;
+        // The face's outward normal (the inverse transpose keeps it outward under any scale, a
+        // mirror included) and its centre.
+        Vector3 n{normalMatrix[axis * 3 + 0] * sign, normalMatrix[axis * 3 + 1] * sign, normalMatrix[axis * 3 + 2] * sign};
+        Vector3 local{0, 0, 0};
+        (&local.x)[axis] = 0.5f * sign;
+        if (Vector3::Dot(n, point - model.TransformPoint(local)) > 0) faces |= 1u << face;
+    }
+    return faces;
+}
+
+void FrameGeometry::Build(const MeshData& mesh, unsigned faces, const Mat4& model, const float normalMatrix[9],
+                          const SurfaceMapping& mapping, const SurfacePaint& paint, Run& run) {
     run.vertices.clear();
     run.indices.clear();
-    std::size_t begin = 0, end = mesh.indices.size();
-    int faces = static_cast<int>(mesh.faceStarts.size()) - 1;
-    if (faceCount > 0 && faces > 0 && firstFace >= 0 && firstFace + faceCount <= faces) {
-        begin = static_cast<std::size_t>(mesh.faceStarts[firstFace]);
-        end = static_cast<std::size_t>(mesh.faceStarts[firstFace + faceCount]);
+    int boxFaces = static_cast<int>(mesh.faceStarts.size()) - 1;
+    if (boxFaces <= 0) {
+        AddVertices(mesh, 0, mesh.indices.size(), model, normalMatrix, mapping, paint, run);
+        return;
     }
+    // Neighbouring faces go in as one range.
+    for (int face = 0; face < boxFaces;) {
+        if (!(faces & (1u << face))) {
+            ++face;
+            continue;
+        }
+        int last = face;
+        while (last + 1 < boxFaces && (faces & (1u << (last + 1)))) ++last;
+        AddVertices(mesh, static_cast<std::size_t>(mesh.faceStarts[face]),
+                    static_cast<std::size_t>(mesh.faceStarts[last + 1]), model, normalMatrix, mapping, paint, run);
+        face = last + 1;
+    }
+}
+
+void FrameGeometry::AddVertices(const MeshData& mesh, std::size_t begin, std::size_t end, const Mat4& model,
+                                const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint,
+                                Run& run) {
     if (begin >= end) return;
     // A box's faces each use a run of vertices of their own, so the range of vertices the chosen
     // faces use holds no others.
@@ -35,8 +66,7 @@ void FrameGeometry::Build(const MeshData& mesh, int firstFace, int faceCount, co
         low = std::min(low, mesh.indices[i]);
         high = std::max(high, mesh.indices[i]);
     }
-    run.vertices.reserve(high - low + 1);
-    run.indices.reserve(end - begin);
+    const auto base = static_cast<std::uint32_t>(run.vertices.size());
     const float* n = normalMatrix;
     for (std::uint32_t i = low; i <= high; ++i) {
         const MeshData::Vertex& s = mesh.vertices[i];
@@ -64,7 +94,7 @@ void FrameGeometry::Build(const MeshData& mesh, int firstFace, int faceCount, co
         v.shine = paint.shine, v.emission = paint.emission;
         run.vertices.push_back(v);
     }
-    for (std::size_t i = begin; i < end; ++i) run.indices.push_back(mesh.indices[i] - low);
+    for (std::size_t i = begin; i < end; ++i) run.indices.push_back(mesh.indices[i] - low + base);
 }
 
 void FrameGeometry::Append(const Run& run) {
@@ -73,9 +103,9 @@ void FrameGeometry::Append(const Run& run) {
     for (std::uint32_t i : run.indices) indices_.push_back(i + base);
 }
 
-void FrameGeometry::Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model,
-                           const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint) {
-    Build(mesh, firstFace, faceCount, model, normalMatrix, mapping, paint, scratch_);
+void FrameGeometry::Append(const MeshData& mesh, unsigned faces, const Mat4& model, const float normalMatrix[9],
+                           const SurfaceMapping& mapping, const SurfacePaint& paint) {
+    Build(mesh, faces, model, normalMatrix, mapping, paint, scratch_);
     Append(scratch_);
 }
 

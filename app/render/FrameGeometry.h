@@ -56,15 +56,23 @@ public:
         std::vector<std::uint32_t> indices;
     };
 
+    // A box's faces as bits (bit f: face f, in the box's order -x, +x, -y, +y, -z, +z).
+    static constexpr unsigned kAllFaces = 0x3f;
+    static constexpr unsigned FaceRange(int first, int count) { return ((1u << count) - 1u) << first; }
+    // The faces of a box under `model` whose outer side looks toward `point`: the only ones an eye
+    // there can see, and the ones a light there does not cast with. A point in a face's plane sees
+    // it edge-on, so that face is not among them.
+    static unsigned FacesToward(const Mat4& model, const float normalMatrix[9], Vector3 point);
+
     void Clear();
-    // Faces [firstFace, firstFace + faceCount) of a box (faceCount < 0, or a shape without faces:
-    // all of it) under `model`, with normals under `normalMatrix` (column-major 3x3), into `run`.
-    static void Build(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+    // The faces in `faces` of a box (a shape without faces: all of it) under `model`, with normals
+    // under `normalMatrix` (column-major 3x3), into `run`.
+    static void Build(const MeshData& mesh, unsigned faces, const Mat4& model, const float normalMatrix[9],
                       const SurfaceMapping& mapping, const SurfacePaint& paint, Run& run);
     // A run at the end of the buffers.
     void Append(const Run& run);
     // Build and Append in one.
-    void Append(const MeshData& mesh, int firstFace, int faceCount, const Mat4& model, const float normalMatrix[9],
+    void Append(const MeshData& mesh, unsigned faces, const Mat4& model, const float normalMatrix[9],
                 const SurfaceMapping& mapping, const SurfacePaint& paint);
     GLsizei IndexCount() const { return static_cast<GLsizei>(indices_.size()); }
     std::size_t VertexCount() const { return vertices_.size(); }
@@ -75,6 +83,9 @@ public:
     void Draw(Range range) const;
 
 private:
+    static void AddVertices(const MeshData& mesh, std::size_t begin, std::size_t end, const Mat4& model,
+                            const float normalMatrix[9], const SurfaceMapping& mapping, const SurfacePaint& paint,
+                            Run& run);
     static void Fill(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity);
 
     std::vector<Vertex> vertices_;

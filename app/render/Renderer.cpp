@@ -60,6 +60,9 @@ float ShineOf(int kind) {
     }
 }
 
+// What is drawn as a box: a cube, or a mesh of a name the game does not know.
+bool IsBox(const dh::DrawItem& item) { return item.mesh == "cube" || !IsBuiltInMesh(item.mesh); }
+
 // The look's scale stretches the patterns whose size it names: planks, plaster, tiles.
 bool Scales(int kind) {
     return kind == SurfaceLook::Wood || kind == SurfaceLook::Plaster || kind == SurfaceLook::Tiles;
@@ -224,7 +227,10 @@ Renderer::Torch Renderer::FindTorch(const WorldView& view) const {
     return torch;
 }
 
-void Renderer::DrawShadow(const Torch& torch) {
+void Renderer::DrawShadow(const WorldView& view, const Torch& torch) {
+    casterGeometry_.Clear();
+    AddCasters(view, torch);
+    casterGeometry_.Upload();
     shadow_.BeginDraw(quality_.shadowSize);
     casters_.Use();
     glUniformMatrix4fv(castersViewProj_, 1, GL_FALSE, torch.matrix.m);
@@ -240,11 +246,14 @@ void Renderer::DrawShadow(const Torch& torch) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glEnable(GL_CULL_FACE);
-    geometry_.Draw(castersClosed_);
+    casterGeometry_.Draw(castersClosed_);
     glDisable(GL_CULL_FACE);
-    geometry_.Draw(castersSheets_);
+    casterGeometry_.Draw(castersSheets_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
+    // Sent now, the map is drawn while the processor batches the world (a software rasteriser
+    // draws nothing before it is sent; a phone's GPU starts on it sooner).
+    glFlush();
 }
 
 void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
@@ -280,28 +289,31 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
 }
 
 void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const {
+    // Of a one-sided box only the faces that look toward the eye can show: the others never go
+    // into the frame's buffer, which spares the vertex work of half of every box.
+    unsigned faces = FrameGeometry::kAllFaces;
+    float normal[9];
+    if (IsBox(item)) {
+        NormalMatrix(item.model, normal);
+        if (!item.doubleSided) faces = FrameGeometry::FacesToward(item.model, normal, eye_);
+        if (faces == 0) return;
+    }
     if (item.look.kind != SurfaceLook::Building) {
-        calls.push_back({&item, -1});
+        calls.push_back({&item, -1, faces});
         return;
     }
     // Floorboards underfoot, plaster overhead, the wall between: by where each face points.
     if (item.mesh == "cube") {
-        float normal[9];
-        NormalMatrix(item.model, normal);
-        int runPart = -1, runFirst = 0;
+        unsigned partFaces[3] = {0, 0, 0};
         for (int face = 0; face < 6; ++face) {
             int axis = face / 2;
             float sign = face % 2 ? 1.0f : -1.0f;
             Vector3 n{normal[axis * 3 + 0] * sign, normal[axis * 3 + 1] * sign, normal[axis * 3 + 2] * sign};
             float y = n.Normalized().y;
-            int part = y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall);
-            if (part != runPart) {
-                if (runPart >= 0) calls.push_back({&item, runPart, runFirst, face - runFirst});
-                runPart = part;
-                runFirst = face;
-            }
+            partFaces[y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall)] |= 1u << face;
         }
-        calls.push_back({&item, runPart, runFirst, 6 - runFirst});
+        for (int part : {kFloor, kCeiling, kWall})
+            if (partFaces[part] & faces) calls.push_back({&item, part, partFaces[part] & faces});
         return;
     }
     if (item.mesh == "plane") {
@@ -380,7 +392,7 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
     auto build = [&](FrameGeometry::Run& run) {
         float normal[9];
         NormalMatrix(item.model, normal);
-        FrameGeometry::Build(mesh, call.first, call.count, item.model, normal, MappingOf(call, texture, size),
+        FrameGeometry::Build(mesh, call.faces, item.model, normal, MappingOf(call, texture, size),
                              PaintOf(call, texture), run);
         if (baked > 0) BakeLamps(run, values, baked, item.doubleSided);
     };
@@ -392,8 +404,7 @@ void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& 
     }
     KeyHash key;
     key.Add(&mesh);
-    key.Add(call.first);
-    key.Add(call.count);
+    key.Add(call.faces);
     key.Add(item.model.m);
     // What the surface's mapping and paint are made from.
     key.Add(&texture);
@@ -477,23 +488,29 @@ void Renderer::AddCasters(const WorldView& view, const Torch& torch) {
     float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (int sheets = 0; sheets < 2; ++sheets) {
         FrameGeometry::Range& range = sheets ? castersSheets_ : castersClosed_;
-        range.first = geometry_.IndexCount();
+        range.first = casterGeometry_.IndexCount();
         for (const dh::DrawItem& item : view.items) {
             if (item.transparent || item.bounds.DistanceTo(torch.position) >= torch.range) continue;
             bool sheet = item.doubleSided || item.mesh == "plane" || item.mesh == "quad";
             if (sheet != (sheets == 1) || OutsideClip(torch.matrix, item.bounds)) continue;
-            geometry_.Append(MeshFor(item), 0, -1, item.model, identity, {}, {});
+            // A closed box casts with the faces turned from the torch only (see DrawShadow).
+            unsigned faces = FrameGeometry::kAllFaces;
+            if (!sheet && IsBox(item)) {
+                float normal[9];
+                NormalMatrix(item.model, normal);
+                faces &= ~FrameGeometry::FacesToward(item.model, normal, torch.position);
+            }
+            casterGeometry_.Append(MeshFor(item), faces, item.model, identity, {}, {});
             ++stats_.shadowCasters;
         }
-        range.count = geometry_.IndexCount() - range.first;
+        range.count = casterGeometry_.IndexCount() - range.first;
     }
 }
 
-void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj, bool shadowed) {
+void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj) {
     geometry_.Clear();
     opaque_.clear();
     transparent_.clear();
-    castersClosed_ = castersSheets_ = {};
     eye_ = view.eye;
     lamps_.clear();
     lampValues_.clear();
@@ -503,7 +520,6 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
         lampValues_.push_back(LampValuesOf(l, atmosphere_.lampGain, atmosphere_.torchGain));
     }
     stats_.lights = static_cast<int>(view.lights.size());
-    if (shadowed) AddCasters(view, torch);
     if (view.hasCamera) {
         // What lies outside the view is not drawn (each draw has a cost of its own, even when the
         // rasteriser clips all of it away).
@@ -531,6 +547,7 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, const Torch& torch
     const FrameValues& f = frameValues_;
     WorldProgram* current = nullptr;
     for (const Batch& b : batches) {
+        if (b.range.count <= 0) continue;
         WorldProgram& p = Program(b.program);
         if (&p != current) {
             p.shader.Use();
@@ -614,8 +631,8 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     float aspect = static_cast<float>(tw) / static_cast<float>(th);
     Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                     Mat4::View(view.eye, view.rotation);
-    PrepareFrame(view, torch, viewProj, shadowed);
-    if (shadowed) DrawShadow(torch);
+    if (shadowed) DrawShadow(view, torch);
+    PrepareFrame(view, torch, viewProj);
 
     // At full scale the world goes straight to the window; below it, to a smaller target that is
     // then stretched over the window, filtered.

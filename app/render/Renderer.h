@@ -65,7 +65,7 @@ public:
     struct Stats {
         int meshes = 0;        // objects (or parts of a building's box) drawn
         int draws = 0;         // draw calls of the world pass, each over every object of a batch
-        int vertices = 0;      // in the frame's buffer, shadow casters' included
+        int vertices = 0;      // in the world's buffer (the shadow casters' not counted)
         int lights = 0;        // lamps and torch in the view
         int lampsLit = 0;      // lamp lightings summed over the drawn meshes
         int shadowCasters = 0; // meshes drawn into the torch's shadow map
@@ -97,7 +97,7 @@ private:
     struct DrawCall {
         const dh::DrawItem* item;
         int part;  // -1: the item's own look; else a building part
-        int first = 0, count = -1;  // faces of a box (count -1: the whole mesh)
+        unsigned faces = FrameGeometry::kAllFaces;  // of a box: the ones drawn
         float near = 0;  // distance from the eye to its box
     };
     static constexpr int kMaxShaderLights = 8;
@@ -125,8 +125,8 @@ private:
     void EnsureTarget(int width, int height);
     void EnsureVariant();
     Torch FindTorch(const WorldView& view) const;
-    // Everything the frame draws into the frame's buffer, batched, and up to the GL.
-    void PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj, bool shadowed);
+    // Everything the world pass draws into the frame's buffer, batched, and up to the GL.
+    void PrepareFrame(const WorldView& view, const Torch& torch, const Mat4& viewProj);
     void AddCasters(const WorldView& view, const Torch& torch);
     // Calls into batches (`merge` false: one each, in order), their geometry appended batch by batch.
     void AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge, std::vector<Batch>& batches);
@@ -137,7 +137,8 @@ private:
     const SurfaceTextures::Texture& TextureOf(const DrawCall& call);
     SurfaceMapping MappingOf(const DrawCall& call, const SurfaceTextures::Texture& texture, Vector3 size) const;
     SurfacePaint PaintOf(const DrawCall& call, const SurfaceTextures::Texture& texture) const;
-    void DrawShadow(const Torch& torch);
+    // The torch's shadow map, from its casters' own buffer; sent off to be drawn at once.
+    void DrawShadow(const WorldView& view, const Torch& torch);
     void SetFrame(WorldProgram& p, const WorldView& view, const Torch& torch, float ambientIntensity, int width,
                   int height, double seconds, const Mat4& viewProj);
     void SetLamps(WorldProgram& p, const LightItem* const* lamps, int count);
@@ -178,6 +179,9 @@ private:
     using MeshKey = std::array<int, 4>;
     std::map<MeshKey, MeshData> meshes_;
     FrameGeometry geometry_;
+    // The shadow's casters go in a buffer of their own, so that the shadow map can be drawn while
+    // the world's buffer is still being filled.
+    FrameGeometry casterGeometry_;
     std::vector<Batch> opaque_, transparent_;
     FrameGeometry::Range castersClosed_, castersSheets_;
     Vector3 eye_{0, 0, 0};

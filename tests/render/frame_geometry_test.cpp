@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/render/FrameGeometry.h"
 
 namespace dh::test {
@@ -17,8 +19,8 @@ TEST(FrameGeometryTest, AppendsTheChosenFacesInWorldSpaceWithTheirOwnVertices) {
     SurfacePaint paint;
     paint.tint = {0.2f, 0.3f, 0.4f};
     FrameGeometry frame;
-    frame.Append(cube, 0, 1, model, kIdentity, mapping, paint);  // the -x face
-    frame.Append(cube, 3, 1, model, kIdentity, mapping, paint);  // the +y face
+    frame.Append(cube, FrameGeometry::FaceRange(0, 1), model, kIdentity, mapping, paint);  // the -x face
+    frame.Append(cube, FrameGeometry::FaceRange(3, 1), model, kIdentity, mapping, paint);  // the +y face
     ASSERT_EQ(frame.Vertices().size(), 8u) << "four corners a face, no others";
     ASSERT_EQ(frame.Indices().size(), 12u);
     for (int i = 0; i < 6; ++i) EXPECT_LT(frame.Indices()[i], 4u) << "the first face uses its own corners";
@@ -35,8 +37,43 @@ TEST(FrameGeometryTest, AppendsTheChosenFacesInWorldSpaceWithTheirOwnVertices) {
         EXPECT_FLOAT_EQ(top.v, top.pz * 0.5f);
     }
     frame.Clear();
-    frame.Append(cube, 0, -1, model, kIdentity, mapping, paint);
-    EXPECT_EQ(frame.Vertices().size(), 24u) << "a face count below 0 takes the whole box";
+    frame.Append(cube, FrameGeometry::kAllFaces, model, kIdentity, mapping, paint);
+    EXPECT_EQ(frame.Vertices().size(), 24u) << "every face's bit takes the whole box";
+}
+
+// Only a box's faces turned toward a point go in: from a corner's side three, from in front of a
+// face one, from a face's own plane none of that face, and the same under a mirroring scale.
+TEST(FrameGeometryTest, FacesTowardAPointAreTheOnesItSees) {
+    // The faces' bits: -x 1, +x 2, -y 4, +y 8, -z 16, +z 32.
+    struct Case {
+        Vector3 scale, point;
+        unsigned faces;
+    };
+    const Case cases[] = {
+        {{2, 1, 4}, {10, 0, 0}, 0x02},          // beyond +x
+        {{2, 1, 4}, {-10, 5, -10}, 0x01 | 0x08 | 0x10},  // off the -x, +y, -z corner
+        {{2, 1, 4}, {6, 0.5f, 0}, 0x00},        // in the plane of the top, level with it: edge-on
+        {{2, 1, 4}, {5, 0, 0}, 0x00},           // inside
+        {{-2, 1, 4}, {10, 0, 0}, 0x01},         // mirrored in x: the mesh's -x face now looks to +x
+    };
+    for (const Case& c : cases) {
+        Mat4 model = Mat4::TRS({5, 0, 0}, Quaternion::Identity(), c.scale);
+        float normal[9];
+        // The inverse transpose of a scale: one over each factor.
+        const float n[9] = {1 / c.scale.x, 0, 0, 0, 1 / c.scale.y, 0, 0, 0, 1 / c.scale.z};
+        std::copy(n, n + 9, normal);
+        EXPECT_EQ(FrameGeometry::FacesToward(model, normal, c.point), c.faces)
+            << "scale " << c.scale.x << " from " << c.point.x << " " << c.point.y << " " << c.point.z;
+    }
+    // A whole box with only two of its faces chosen has those faces' vertices and no others.
+    MeshData cube = BuildMesh("cube");
+    FrameGeometry::Run run;
+    FrameGeometry::Build(cube, 0x01 | 0x20, Mat4::TRS({0, 0, 0}, Quaternion::Identity(), {1, 1, 1}), kIdentity, {}, {},
+                         run);
+    ASSERT_EQ(run.vertices.size(), 8u);
+    EXPECT_FLOAT_EQ(run.vertices[0].nx, -1.0f);
+    EXPECT_FLOAT_EQ(run.vertices[4].nz, 1.0f);
+    for (std::uint32_t i : run.indices) EXPECT_LT(i, 8u);
 }
 
 TEST(FrameGeometryTest, RoundShapesAreCutAsFinelyAsTheyShow) {

@@ -107,7 +107,7 @@ TEST_F(FlashlightPicture, EveryQualityLevelDrawsTheFloorsLampsAndAll) {
     LoadDocument(DevScene("save_floor1.json"));
     Steps(3);
     const Renderer::Stats& stats = game->GetRenderer().LastStats();
-    EXPECT_GT(stats.meshes, 10);
+    EXPECT_GT(stats.meshes, 5);
     EXPECT_LT(stats.meshes, static_cast<int>(GatherWorld(game->GetEngine().CurrentScene(), 0).items.size()))
         << "what lies outside the view is not drawn";
     EXPECT_GT(stats.lampsLit, 0);

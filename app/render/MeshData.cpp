@@ -48,16 +48,17 @@ void AddGrid(MeshData& m, Vector3 c, Vector3 u, Vector3 v, Vector3 n, int nu, in
         }
 }
 
-MeshData Cube(const int segments[3]) {
+MeshData Cube(const int segments[3], unsigned cutFaces = 0x3f) {
     MeshData m;
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
+            bool cut = cutFaces & (1u << (axis * 2 + (sign > 0 ? 1 : 0)));
             Vector3 n{0, 0, 0}, u{0, 0, 0}, v{0, 0, 0};
             (&n.x)[axis] = static_cast<float>(sign);
             (&u.x)[(axis + 1) % 3] = 1;
             (&v.x)[(axis + 2) % 3] = 1;
             m.faceStarts.push_back(static_cast<int>(m.indices.size()));
-            AddGrid(m, n * 0.5f, u, v, n, segments[(axis + 1) % 3], segments[(axis + 2) % 3]);
+            AddGrid(m, n * 0.5f, u, v, n, cut ? segments[(axis + 1) % 3] : 1, cut ? segments[(axis + 2) % 3] : 1);
         }
     }
     m.faceStarts.push_back(static_cast<int>(m.indices.size()));
@@ -148,11 +149,11 @@ int RoundDetail(float extent, float distance) {
     return across > 0.3f ? kFinest : (across > 0.08f ? 1 : 0);
 }
 
-MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz) {
+MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz, unsigned cutFaces) {
     const int segments[3] = {std::max(sx, 1), std::max(sy, 1), std::max(sz, 1)};
     if (name == "plane") return Plane(segments[0], segments[2]);
     if (IsBuiltInMesh(name) && name != "cube") return BuildMesh(name);
-    return Cube(segments);
+    return Cube(segments, cutFaces);
 }
 
 MeshData BuildMesh(std::string_view name, int detail) {

@@ -37,7 +37,9 @@ int RoundDetail(float extent, float distance);
 
 // A cube or a plane cut into a grid of `segments` cells along its own x, y and z (a plane uses x
 // and z), each at least 1: the same shape and texture coordinates, with vertices close enough
-// together for light worked out per vertex to follow a lamp's pool. Other shapes as BuildMesh.
-MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz);
+// together for light worked out per vertex to follow a lamp's pool. A cube's faces outside
+// `cutFaces` (bit f: face f, in the order -x, +x, -y, +y, -z, +z) stay one cell: no light that
+// varies over them falls on them. Other shapes as BuildMesh.
+MeshData BuildGridMesh(std::string_view name, int sx, int sy, int sz, unsigned cutFaces = 0x3f);
 
 }  // namespace dh

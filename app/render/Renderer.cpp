@@ -175,17 +175,31 @@ void Renderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size) {
+const MeshData& Renderer::WorldMeshFor(const dh::DrawItem& item, Vector3 size, unsigned cutFaces) {
     if (!quality_.vertexLighting || (item.mesh != "plane" && IsBuiltInMesh(item.mesh) && item.mesh != "cube"))
         return MeshFor(item);
     auto cells = [](float metres) { return std::clamp(static_cast<int>(std::ceil(metres / kCell)), 1, kMostCells); };
     int sx = cells(size.x), sy = cells(size.y), sz = cells(size.z);
     bool plane = item.mesh == "plane";
-    auto it = meshes_.find({plane ? kPlaneShape : kCubeShape, sx, sy, sz});
-    if (it == meshes_.end())
-        it = meshes_.emplace(MeshKey{plane ? kPlaneShape : kCubeShape, sx, sy, sz}, BuildGridMesh(item.mesh, sx, sy, sz))
-                 .first;
+    MeshKey key{plane ? kPlaneShape : kCubeShape, sx, sy, sz, plane ? 0 : static_cast<int>(cutFaces)};
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) it = meshes_.emplace(key, BuildGridMesh(item.mesh, sx, sy, sz, cutFaces)).first;
     return it->second;
+}
+
+unsigned Renderer::LitFaces(const dh::DrawItem& item, const float normal[9], const CallState& state,
+                            const Torch& torch) const {
+    // A face turned from a light takes none of it; what is left on it, the ambient and the fog,
+    // one cell carries (the fog within a few per cent, on a face that dark).
+    if (item.doubleSided) return FrameGeometry::kAllFaces;
+    unsigned faces = 0;
+    if (state.torchLit) faces |= FrameGeometry::FacesToward(item.model, normal, torch.position);
+    for (int i = 0; i < state.lampCount; ++i) {
+        const LightItem& lamp = *state.lamps[i];
+        if (lamp.type == LightType::Directional) return FrameGeometry::kAllFaces;
+        faces |= FrameGeometry::FacesToward(item.model, normal, lamp.position);
+    }
+    return faces;
 }
 
 const MeshData& Renderer::MeshFor(const dh::DrawItem& item) {
@@ -194,8 +208,8 @@ const MeshData& Renderer::MeshFor(const dh::DrawItem& item) {
     for (int i = 0; i < 5; ++i)
         if (item.mesh == kShapes[i]) shape = i;
     int detail = IsRound(kShapes[shape]) ? RoundDetail(item.bounds.Extent(), item.bounds.DistanceTo(eye_)) : kFinest;
-    auto it = meshes_.find({shape, detail, 0, 0});
-    if (it == meshes_.end()) it = meshes_.emplace(MeshKey{shape, detail, 0, 0}, BuildMesh(kShapes[shape], detail)).first;
+    auto it = meshes_.find({shape, detail, 0, 0, 0});
+    if (it == meshes_.end()) it = meshes_.emplace(MeshKey{shape, detail, 0, 0, 0}, BuildMesh(kShapes[shape], detail)).first;
     return it->second;
 }
 
@@ -377,21 +391,23 @@ SurfacePaint Renderer::PaintOf(const DrawCall& call, const SurfaceTextures::Text
     return paint;
 }
 
-void Renderer::AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
-                          int lampCount) {
+void Renderer::AppendCall(const DrawCall& call, const CallState& state, const Torch& torch) {
     const dh::DrawItem& item = *call.item;
+    const SurfaceTextures::Texture& texture = *state.texture;
+    const LightItem* const* lamps = state.lamps;
+    const int lampCount = state.lampCount;
     Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
-    const MeshData& mesh = WorldMeshFor(item, size);
+    float normal[9];
+    NormalMatrix(item.model, normal);
+    const MeshData& mesh = WorldMeshFor(item, size, LitFaces(item, normal, state, torch));
     // With light per vertex the lamps' light goes onto the vertices here, once.
     const int baked = quality_.vertexLighting ? lampCount : 0;
     LampValues values[kMaxShaderLights];
     for (int i = 0; i < baked; ++i) values[i] = lampValues_[static_cast<std::size_t>(lamps[i] - lightsBase_)];
     ++stats_.meshes;
     auto build = [&](FrameGeometry::Run& run) {
-        float normal[9];
-        NormalMatrix(item.model, normal);
         FrameGeometry::Build(mesh, call.faces, item.model, normal, MappingOf(call, texture, size),
                              PaintOf(call, texture), run);
         if (baked > 0) BakeLamps(run, values, baked, item.doubleSided);
@@ -440,6 +456,7 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
         CallState& state = callStates_[i];
         Batch b;
         b.program = ProgramKey(call, torch, state.lamps, state.lampCount);
+        state.torchLit = (b.program & 2) != 0;
         stats_.lampsLit += state.lampCount;
         // With light per vertex the lamps ride on the vertices, and objects under other lamps
         // share a draw.
@@ -468,8 +485,7 @@ void Renderer::AddBatches(const std::vector<DrawCall>& calls, const Torch& torch
     for (std::size_t k = firstBatch; k < batches.size(); ++k) {
         batches[k].range.first = geometry_.IndexCount();
         for (; next < callOrder_.size() && callStates_[callOrder_[next]].batch == k; ++next) {
-            const CallState& state = callStates_[callOrder_[next]];
-            AppendCall(calls[callOrder_[next]], *state.texture, state.lamps, state.lampCount);
+            AppendCall(calls[callOrder_[next]], callStates_[callOrder_[next]], torch);
         }
         batches[k].range.count = geometry_.IndexCount() - batches[k].range.first;
     }

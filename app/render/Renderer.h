@@ -119,6 +119,7 @@ private:
         const SurfaceTextures::Texture* texture = nullptr;
         const LightItem* lamps[kMaxShaderLights] = {};
         int lampCount = 0;
+        bool torchLit = false;
         std::size_t batch = 0;
     };
 
@@ -130,8 +131,9 @@ private:
     void AddCasters(const WorldView& view, const Torch& torch);
     // Calls into batches (`merge` false: one each, in order), their geometry appended batch by batch.
     void AddBatches(const std::vector<DrawCall>& calls, const Torch& torch, bool merge, std::vector<Batch>& batches);
-    void AppendCall(const DrawCall& call, const SurfaceTextures::Texture& texture, const LightItem* const* lamps,
-                    int lampCount);
+    void AppendCall(const DrawCall& call, const CallState& state, const Torch& torch);
+    // The faces of a box that light varying over them falls on (see BuildGridMesh).
+    unsigned LitFaces(const dh::DrawItem& item, const float normal[9], const CallState& state, const Torch& torch) const;
     // The lamps' light on a run's vertices (light per vertex).
     void BakeLamps(FrameGeometry::Run& run, const LampValues* lamps, int count, bool twoSided) const;
     const SurfaceTextures::Texture& TextureOf(const DrawCall& call);
@@ -152,8 +154,9 @@ private:
     void DrawBatches(const std::vector<Batch>& batches, const Torch& torch);
     // A built-in shape (a round one as finely cut as it shows from the eye).
     const MeshData& MeshFor(const dh::DrawItem& item);
-    // The mesh a world draw uses: with light per vertex, a box or a plane cut to its size.
-    const MeshData& WorldMeshFor(const dh::DrawItem& item, Vector3 size);
+    // The mesh a world draw uses: with light per vertex, a box (its `cutFaces`) or a plane cut to
+    // its size.
+    const MeshData& WorldMeshFor(const dh::DrawItem& item, Vector3 size, unsigned cutFaces);
 
     Font font_;
     bool fontLoaded_ = false;
@@ -176,7 +179,7 @@ private:
     // A built-in shape by its kind and either its cells (a box or plane cut for light per vertex)
     // or its detail (the others).
     enum { kCubeShape = 0, kPlaneShape = 1 };
-    using MeshKey = std::array<int, 4>;
+    using MeshKey = std::array<int, 5>;
     std::map<MeshKey, MeshData> meshes_;
     FrameGeometry geometry_;
     // The shadow's casters go in a buffer of their own, so that the shadow map can be drawn while

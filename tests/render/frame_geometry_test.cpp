@@ -76,6 +76,20 @@ TEST(FrameGeometryTest, FacesTowardAPointAreTheOnesItSees) {
     for (std::uint32_t i : run.indices) EXPECT_LT(i, 8u);
 }
 
+// A box cut for light per vertex is cut only on the faces named: the +x face of a 4 x 2 x 3 grid
+// spans y and z in 2 x 3 cells, every other face stays one cell, and the faces keep their order.
+TEST(FrameGeometryTest, AGridBoxIsCutOnlyOnTheFacesNamed) {
+    MeshData whole = BuildGridMesh("cube", 4, 2, 3);
+    MeshData one = BuildGridMesh("cube", 4, 2, 3, 0x02);
+    ASSERT_EQ(one.faceStarts.size(), 7u);
+    auto faceIndices = [](const MeshData& m, int f) { return m.faceStarts[f + 1] - m.faceStarts[f]; };
+    EXPECT_EQ(faceIndices(one, 1), 2 * 3 * 6) << "+x: 2 x 3 cells of two triangles";
+    for (int f : {0, 2, 3, 4, 5}) EXPECT_EQ(faceIndices(one, f), 6) << "face " << f << " is one cell";
+    EXPECT_EQ(faceIndices(whole, 1), faceIndices(one, 1));
+    EXPECT_EQ(faceIndices(whole, 3), 4 * 3 * 6) << "+y spans z and x";
+    EXPECT_EQ(one.vertices.size(), 5u * 4 + 3 * 4) << "a one-cell face has its four corners";
+}
+
 TEST(FrameGeometryTest, RoundShapesAreCutAsFinelyAsTheyShow) {
     struct Case {
         float extent, distance;

@@ -9,6 +9,7 @@
 #include "Scripts/GameScripts/Objects/PaintsPartsScr.h"
 #include "Scripts/GameScripts/Objects/PinSafeboxScr.h"
 #include "Scripts/GameScripts/Riddles/PaintScr.h"
+#include "Scripts/GameScripts/Triggers/BookScr.h"
 #include "Scripts/GameScripts/Triggers/BookShelfScr.h"
 #include "Scripts/GameScripts/Triggers/DoorScreamerScr.h"
 #include "Scripts/GameScripts/Triggers/PaintTriggerScr1.h"
@@ -243,10 +244,15 @@ TEST_P(FloorSnapshotTest, EveryCapturedValueGoesOutInOrderAndComesBack) {
     EXPECT_EQ(Bytes(SaveFiles::kDifficulty), difficulty);
 
     std::vector<Value> restored;
-    bool shelfHasBook = false;
+    bool shelfHasBook = false, bookPlaced = false;
     ASSERT_NO_FATAL_FAILURE(EnterFloor(c.scene, [&] {
         for (const Slot& slot : slots) restored.push_back(Read(slot));
-        if (c.scene == 1) shelfHasBook = FieldComponent<BookShelfScr>("bookShelfWithoutBook").haveBook;
+        if (c.scene == 1) {
+            BookShelfScr& shelf = FieldComponent<BookShelfScr>("bookShelfWithoutBook");
+            shelfHasBook = shelf.haveBook;
+            BookScr* book = shelf.gameObject->GetComponentInChildren<BookScr>(true);
+            bookPlaced = book && book->gameObject->activeSelf() && shelf.open;
+        }
         ExpectGeneralRestored();
     }));
     ASSERT_EQ(restored.size(), slots.size());
@@ -258,6 +264,7 @@ TEST_P(FloorSnapshotTest, EveryCapturedValueGoesOutInOrderAndComesBack) {
     }
     if (c.scene == 1) {
         EXPECT_TRUE(shelfHasBook);
+        EXPECT_TRUE(bookPlaced) << "the open shelf shows the book that opened it";
     }
     EXPECT_EQ(LogLines("Lvl" + std::to_string(c.scene) + " Loaded"), 1);
     EXPECT_TRUE(engine->Errors().empty()) << engine->Errors().front();

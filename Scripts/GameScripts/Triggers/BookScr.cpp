@@ -12,6 +12,9 @@ namespace {
 constexpr float kSlideFrom = -19.0f;   // the book moves while its world z is above this
 constexpr float kArrived = -18.99f;    // and has arrived once below this
 constexpr float kStepPerFrame = 0.01f; // tied to the frame, not to time: 0.6 units a second at 60
+// How far the slide takes the book into the shelf standing where the floor starts it: from the
+// prompt's place (shelf at z -18.8, book 0.105 in front) past kArrived in steps of kStepPerFrame.
+constexpr float kSlideLength = 0.31f;
 
 }  // namespace
 
@@ -23,6 +26,13 @@ void BookScr::Update() {
         once = true;
         StartRoutine(WaitTime());
     }
+}
+
+void BookScr::RestorePlaced() {
+    if (once) return;
+    once = true;
+    transform->localPosition = transform->localPosition - Vector3(0, 0, kSlideLength);
+    gameObject->SetActive(true);
 }
 
 Routine BookScr::WaitTime() {

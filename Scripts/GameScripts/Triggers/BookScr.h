@@ -11,6 +11,9 @@ public:
     Ref<GameObject> bookShelf;  // carries the BookShelfScr
 
     void Update() override;
+    // A book a restored floor finds placed (its shelf open): shown where its slide ended, and the
+    // slide and the shelf's start not played again.
+    void RestorePlaced();
 
 private:
     Routine WaitTime();

@@ -8,6 +8,7 @@
 #include "Scripts/GameScripts/Doors/DoorScr.h"
 #include "Scripts/GameScripts/Objects/PinSafeboxScr.h"
 #include "Scripts/GameScripts/Riddles/PaintScr.h"
+#include "Scripts/GameScripts/Triggers/BookScr.h"
 #include "Scripts/GameScripts/Triggers/BookShelfScr.h"
 #include "Scripts/GameScripts/Triggers/DoorScreamerScr.h"
 #include "Scripts/GameScripts/Triggers/PaintTriggerScr1.h"
@@ -215,6 +216,9 @@ void ApplySlot(SaveScr& save, const SnapshotSlot& slot, const SnapshotRecord& re
             BookShelfScr& shelf = ObjectOf(save, slot).Require<BookShelfScr>();
             shelf.open = std::get<DoorState>(record).opened;
             shelf.haveBook = save.haveBook;
+            // The book went in before the shelf could open; the save keeps only the shelf.
+            if (shelf.open)
+                if (BookScr* book = ObjectOf(save, slot).GetComponentInChildren<BookScr>(true)) book->RestorePlaced();
             return;
         }
         case K::SafeOpen: ObjectOf(save, slot).Require<PinSafeboxScr>().open = std::get<DoorState>(record).opened; return;

@@ -19,6 +19,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UIRect.h"
 #include "tests/Scripts/SaveFloors.h"
 
 namespace dh {
@@ -128,6 +129,28 @@ TEST_F(GroundFloor, OnlyThePlayerSlipsIntoThePocketBehindTheShelf) {
     bool onStairs = false;
     for (const Collider* c : Physics::OverlapSphere(body.transform->Position(), 0.3f)) onStairs |= c == &stairs;
     EXPECT_TRUE(onStairs);
+}
+
+// The hints of a first start stand beside the prompts they tell of, not over them: on a wide
+// phone, the test window's 16:9 and a 4:3 tablet, no hint's panel covers any prompt's plate.
+TEST_F(GroundFloor, TheFirstStartHintsLeaveThePromptsClear) {
+    GameObject& layer = Object("Canvas/FirstStartHints/Layer");
+    GameObject& prompts = Object("Canvas/Buttons");
+    ASSERT_FALSE(layer.transform.Children().empty());
+    ASSERT_FALSE(prompts.transform.Children().empty());
+    auto overlap = [](const UIRect::ScreenRect& a, const UIRect::ScreenRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (Vector2 screen : {Vector2{2400, 1080}, Vector2{1280, 720}, Vector2{1024, 768}})
+        for (Transform* hint : layer.transform.Children())
+            for (Transform* prompt : prompts.transform.Children()) {
+                const UIRect* a = hint->gameObject->GetComponent<UIRect>();
+                const UIRect* b = prompt->gameObject->GetComponent<UIRect>();
+                if (!a || !b) continue;
+                EXPECT_FALSE(overlap(a->OnScreen(screen), b->OnScreen(screen)))
+                    << hint->gameObject->name << " covers " << prompt->gameObject->name << " at " << screen.x << "x"
+                    << screen.y;
+            }
 }
 
 }  // namespace

@@ -527,7 +527,6 @@ void Renderer::PrepareFrame(const WorldView& view, const Torch& torch, const Mat
     geometry_.Clear();
     opaque_.clear();
     transparent_.clear();
-    eye_ = view.eye;
     lamps_.clear();
     lampValues_.clear();
     lightsBase_ = view.lights.data();
@@ -647,6 +646,8 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     float aspect = static_cast<float>(tw) / static_cast<float>(th);
     Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                     Mat4::View(view.eye, view.rotation);
+    // This frame's eye, for what both the shadow's casters and the world pass cut by distance.
+    eye_ = view.eye;
     if (shadowed) DrawShadow(view, torch);
     PrepareFrame(view, torch, viewProj);
 

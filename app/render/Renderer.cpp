@@ -305,15 +305,17 @@ void Renderer::SetFrame(WorldProgram& p, const WorldView& view, const Torch& tor
 void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) const {
     // Of a one-sided box only the faces that look toward the eye can show: the others never go
     // into the frame's buffer, which spares the vertex work of half of every box.
+    DrawCall call{&item, -1};
+    NormalMatrix(item.model, call.normal);
+    const float* normal = call.normal;
     unsigned faces = FrameGeometry::kAllFaces;
-    float normal[9];
     if (IsBox(item)) {
-        NormalMatrix(item.model, normal);
         if (!item.doubleSided) faces = FrameGeometry::FacesToward(item.model, normal, eye_);
         if (faces == 0) return;
     }
+    call.faces = faces;
     if (item.look.kind != SurfaceLook::Building) {
-        calls.push_back({&item, -1, faces});
+        calls.push_back(call);
         return;
     }
     // Floorboards underfoot, plaster overhead, the wall between: by where each face points.
@@ -327,15 +329,21 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
             partFaces[y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall)] |= 1u << face;
         }
         for (int part : {kFloor, kCeiling, kWall})
-            if (partFaces[part] & faces) calls.push_back({&item, part, partFaces[part] & faces});
+            if (partFaces[part] & faces) {
+                call.part = part;
+                call.faces = partFaces[part] & faces;
+                calls.push_back(call);
+            }
         return;
     }
     if (item.mesh == "plane") {
         Vector3 up = item.model.TransformDirection(Vector3::Up()).Normalized();
-        calls.push_back({&item, up.y > 0.7f ? kFloor : (up.y < -0.7f ? kCeiling : kWall)});
+        call.part = up.y > 0.7f ? kFloor : (up.y < -0.7f ? kCeiling : kWall);
+        calls.push_back(call);
         return;
     }
-    calls.push_back({&item, kWall});
+    call.part = kWall;
+    calls.push_back(call);
 }
 
 int Renderer::ProgramKey(const DrawCall& call, const Torch& torch, const LightItem** lit, int& lampCount) const {
@@ -399,13 +407,12 @@ void Renderer::AppendCall(const DrawCall& call, const CallState& state, const To
     Vector3 size{item.model.TransformDirection({1, 0, 0}).Magnitude(),
                  item.model.TransformDirection({0, 1, 0}).Magnitude(),
                  item.model.TransformDirection({0, 0, 1}).Magnitude()};
-    float normal[9];
-    NormalMatrix(item.model, normal);
+    const float* normal = call.normal;
     const MeshData& mesh = WorldMeshFor(item, size, LitFaces(item, normal, state, torch));
     // With light per vertex the lamps' light goes onto the vertices here, once.
     const int baked = quality_.vertexLighting ? lampCount : 0;
     LampValues values[kMaxShaderLights];
-    for (int i = 0; i < baked; ++i) values[i] = lampValues_[static_cast<std::size_t>(lamps[i] - lightsBase_)];
+    for (int i = 0; i < baked; ++i) values[i] = ValuesOf(lamps[i]);
     ++stats_.meshes;
     auto build = [&](FrameGeometry::Run& run) {
         FrameGeometry::Build(mesh, call.faces, item.model, normal, MappingOf(call, texture, size),
@@ -588,7 +595,7 @@ void Renderer::SetLamps(WorldProgram& p, const LightItem* const* lit, int count)
     if (count <= 0) return;
     float position[4 * kMaxShaderLights], colour[4 * kMaxShaderLights], direction[4 * kMaxShaderLights];
     for (int i = 0; i < count; ++i) {
-        LampValues v = LampValuesOf(*lit[i], atmosphere_.lampGain, atmosphere_.torchGain);
+        const LampValues& v = ValuesOf(lit[i]);
         std::copy_n(v.position, 4, position + i * 4);
         std::copy_n(v.colour, 4, colour + i * 4);
         std::copy_n(v.direction, 4, direction + i * 4);

@@ -99,6 +99,7 @@ private:
         int part;  // -1: the item's own look; else a building part
         unsigned faces = FrameGeometry::kAllFaces;  // of a box: the ones drawn
         float near = 0;  // distance from the eye to its box
+        float normal[9] = {};  // the item's normal matrix (NormalMatrix), worked out once a frame
     };
     static constexpr int kMaxShaderLights = 8;
     // Objects drawn together: the same program, lamps, texture and sides, their geometry one run
@@ -201,6 +202,9 @@ private:
     // The frame's lights as the programs take them, by their place in the view's list.
     std::vector<LampValues> lampValues_;
     const LightItem* lightsBase_ = nullptr;
+    const LampValues& ValuesOf(const LightItem* light) const {
+        return lampValues_[static_cast<std::size_t>(light - lightsBase_)];
+    }
     Stats stats_;
     float gamma_ = 1;
 };

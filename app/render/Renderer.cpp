@@ -668,6 +668,12 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     }
     glViewport(0, 0, tw, th);
     DrawWorld(view, torch, ambientIntensity, tw, th, seconds, viewProj);
+    // The world is sent off and the interface laid out while the rasteriser draws it: the stretch
+    // below has to wait for the world to be finished before it can read it (a software rasteriser
+    // starts on a pass only when it is sent, and does not send it at the change of target).
+    glFlush();
+    Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+    if (scene) ui_.Lay(*scene, screen);
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -684,7 +690,7 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (scene) ui_.Draw(*scene, {static_cast<float>(width), static_cast<float>(height)});
+    ui_.Submit();
     stats_.uiElements = ui_.ElementsDrawn();
 }
 

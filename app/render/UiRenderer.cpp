@@ -85,21 +85,19 @@ int UiRenderer::KindOf(const UiBatch::Item& p) {
 }
 
 void UiRenderer::End() {
-    if (batch_.Empty()) return;
-    const std::vector<float>& vertices = batch_.Vertices();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glBindVertexArray(vao_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Lay();
+    Submit();
+}
+
+void UiRenderer::Lay() {
     // Each shape's values go onto its vertices, so that shapes drawn with the same program are one
     // draw: a software rasteriser (and a phone's driver) pays for every draw and its uniforms.
-    const std::vector<UiDrawGroup> groups = GroupForDrawing(batch_, KindOf);
+    const std::vector<float>& vertices = batch_.Vertices();
     const std::vector<UiBatch::Item>& items = batch_.Items();
     stream_.clear();
-    for (const UiDrawGroup& group : groups)
+    runs_.clear();
+    for (const UiDrawGroup& group : GroupForDrawing(batch_, KindOf)) {
+        GLsizei count = 0;
         for (int index : group.items) {
             const UiBatch::Item& p = items[static_cast<std::size_t>(index)];
             const ShapeStyle& s = p.style;
@@ -112,30 +110,44 @@ void UiRenderer::End() {
                 stream_.insert(stream_.end(), vertices.begin() + v * 4, vertices.begin() + v * 4 + 4);
                 stream_.insert(stream_.end(), std::begin(values), std::end(values));
             }
+            count += p.count;
         }
+        runs_.push_back({group.kind, count});
+    }
+    batch_.Clear();
+}
+
+void UiRenderer::Submit() {
+    if (stream_.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glBindVertexArray(vao_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(),
                  GL_STREAM_DRAW);
     GLint first = 0;
-    for (const UiDrawGroup& group : groups) {
-        GLsizei count = 0;
-        for (int index : group.items) count += items[static_cast<std::size_t>(index)].count;
-        Program& program = programs_[group.kind];
+    for (const Run& run : runs_) {
+        Program& program = programs_[run.kind];
         program.shader.Use();
         glUniform2f(program.screen, screen_.x, screen_.y);
         glUniform1i(program.atlas, 0);
-        glDrawArrays(GL_TRIANGLES, first, count);
-        first += count;
+        glDrawArrays(GL_TRIANGLES, first, run.count);
+        first += run.count;
     }
     glBindVertexArray(0);
-    batch_.Clear();
+    stream_.clear();
+    runs_.clear();
 }
 
-void UiRenderer::Draw(const Scene& scene, Vector2 screen) {
+void UiRenderer::Lay(const Scene& scene, Vector2 screen) {
     Begin(screen);
     scene_.Collect(scene, screen, font_, atlas_ != 0, batch_);
     drawn_ = static_cast<int>(batch_.Items().size());
-    End();
+    Lay();
 }
 
 }  // namespace dh

@@ -20,7 +20,10 @@ public:
     // Throws std::runtime_error when the shaders do not build; a missing font only costs the texts.
     void Init(const Font* font);
     ~UiRenderer();
-    void Draw(const Scene& scene, Vector2 screen);
+    // The scene's canvases in two steps: laid out, on the processor only (the renderer does it
+    // while the GL is still busy with the world), then drawn.
+    void Lay(const Scene& scene, Vector2 screen);
+    void Submit();
     int ElementsDrawn() const { return drawn_; }
 
     using ShapeStyle = UiShapeStyle;
@@ -43,6 +46,13 @@ private:
         Shader shader;
         GLint screen = -1, atlas = -1;
     };
+    // What Begin..End or Lay collected, as vertices in the stream and one draw per run.
+    void Lay();
+    struct Run {
+        int kind = 0;
+        GLsizei count = 0;
+    };
+    std::vector<Run> runs_;
     // Floats per vertex in the stream: x, y, u, v and the shape's colour, size, parameters, border.
     static constexpr int kVertexFloats = 18;
     std::vector<float> stream_;

@@ -17,17 +17,18 @@ void FrameGeometry::Clear() {
     indices_.clear();
 }
 
+Vector3 FrameGeometry::FaceNormal(const float normalMatrix[9], int face) {
+    const float* column = normalMatrix + (face / 2) * 3;
+    float sign = face % 2 ? 1.0f : -1.0f;
+    return {column[0] * sign, column[1] * sign, column[2] * sign};
+}
+
 unsigned FrameGeometry::FacesToward(const Mat4& model, const float normalMatrix[9], Vector3 point) {
     unsigned faces = 0;
     for (int face = 0; face < 6; ++face) {
-        int axis = face / 2;
-        float sign = face % 2 ? 1.0f : -1.0f;
-        // The face's outward normal (the inverse transpose keeps it outward under any scale, a
-        // mirror included) and its centre.
-        Vector3 n{normalMatrix[axis * 3 + 0] * sign, normalMatrix[axis * 3 + 1] * sign, normalMatrix[axis * 3 + 2] * sign};
-        Vector3 local{0, 0, 0};
-        (&local.x)[axis] = 0.5f * sign;
-        if (Vector3::Dot(n, point - model.TransformPoint(local)) > 0) faces |= 1u << face;
+        Vector3 centre{0, 0, 0};
+        (&centre.x)[face / 2] = face % 2 ? 0.5f : -0.5f;
+        if (Vector3::Dot(FaceNormal(normalMatrix, face), point - model.TransformPoint(centre)) > 0) faces |= 1u << face;
     }
     return faces;
 }

@@ -63,6 +63,9 @@ public:
     // there can see, and the ones a light there does not cast with. A point in a face's plane sees
     // it edge-on, so that face is not among them.
     static unsigned FacesToward(const Mat4& model, const float normalMatrix[9], Vector3 point);
+    // Face f's outward normal under `normalMatrix` (the inverse transpose keeps it outward under
+    // any scale, a mirror included), not of unit length.
+    static Vector3 FaceNormal(const float normalMatrix[9], int face);
 
     void Clear();
     // The faces in `faces` of a box (a shape without faces: all of it) under `model`, with normals

@@ -35,7 +35,6 @@ const Vector3 kFloorTint{0.16f, 0.1f, 0.06f};
 const Vector3 kWallTint{0.34f, 0.33f, 0.28f};
 const Vector3 kCeilingTint = kWallTint * 0.8f;
 
-
 // The inverse transpose of the model's upper 3x3, which carries normals under any scale.
 void NormalMatrix(const Mat4& m, float out[9]) {
     float a = m.At(0, 0), b = m.At(0, 1), c = m.At(0, 2);
@@ -322,10 +321,7 @@ void Renderer::AddCalls(const dh::DrawItem& item, std::vector<DrawCall>& calls) 
     if (item.mesh == "cube") {
         unsigned partFaces[3] = {0, 0, 0};
         for (int face = 0; face < 6; ++face) {
-            int axis = face / 2;
-            float sign = face % 2 ? 1.0f : -1.0f;
-            Vector3 n{normal[axis * 3 + 0] * sign, normal[axis * 3 + 1] * sign, normal[axis * 3 + 2] * sign};
-            float y = n.Normalized().y;
+            float y = FrameGeometry::FaceNormal(normal, face).Normalized().y;
             partFaces[y > 0.7f ? kFloor : (y < -0.7f ? kCeiling : kWall)] |= 1u << face;
         }
         for (int part : {kFloor, kCeiling, kWall})
@@ -670,8 +666,10 @@ void Renderer::Draw(const Scene* scene, float ambientIntensity, Vector2 drawable
     DrawWorld(view, torch, ambientIntensity, tw, th, seconds, viewProj);
     // The world is sent off and the interface laid out while the rasteriser draws it: the stretch
     // below has to wait for the world to be finished before it can read it (a software rasteriser
-    // starts on a pass only when it is sent, and does not send it at the change of target).
-    glFlush();
+    // starts on a pass only when it is sent, and does not send it at the change of target). At full
+    // scale the interface goes on in the world's own pass, which a phone's GPU keeps whole only
+    // when nothing is sent in between.
+    if (scaled) glFlush();
     Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     if (scene) ui_.Lay(*scene, screen);
     if (scaled) {

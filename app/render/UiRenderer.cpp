@@ -85,11 +85,11 @@ int UiRenderer::KindOf(const UiBatch::Item& p) {
 }
 
 void UiRenderer::End() {
-    Lay();
+    StreamBatch();
     Submit();
 }
 
-void UiRenderer::Lay() {
+void UiRenderer::StreamBatch() {
     // Each shape's values go onto its vertices, so that shapes drawn with the same program are one
     // draw: a software rasteriser (and a phone's driver) pays for every draw and its uniforms.
     const std::vector<float>& vertices = batch_.Vertices();
@@ -147,7 +147,7 @@ void UiRenderer::Lay(const Scene& scene, Vector2 screen) {
     Begin(screen);
     scene_.Collect(scene, screen, font_, atlas_ != 0, batch_);
     drawn_ = static_cast<int>(batch_.Items().size());
-    Lay();
+    StreamBatch();
 }
 
 }  // namespace dh

@@ -47,7 +47,7 @@ private:
         GLint screen = -1, atlas = -1;
     };
     // What Begin..End or Lay collected, as vertices in the stream and one draw per run.
-    void Lay();
+    void StreamBatch();
     struct Run {
         int kind = 0;
         GLsizei count = 0;
